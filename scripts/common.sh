@@ -1,0 +1,34 @@
+# Shared by ./run and ./run-tests: installs what is missing, then builds.
+# shellcheck shell=bash
+
+SORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SORVANE_BUILD=${SORVANE_BUILD:-$SORVANE_ROOT/build}
+
+# What building and running the program and its tests needs on Debian 12.
+SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+
+# ensure_packages PKG...: installs those that are not installed yet.
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
+
+# build_sorvane [TARGET...]: configures once, then builds those targets (all by default).
+build_sorvane() {
+    ensure_packages "${SORVANE_PACKAGES[@]}"
+    [ -f "$SORVANE_BUILD/build.ninja" ] ||
+        cmake -S "$SORVANE_ROOT" -B "$SORVANE_BUILD" -G Ninja >/dev/null
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$SORVANE_BUILD" "${targets[@]}"
+}

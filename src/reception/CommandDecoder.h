@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Lamp.h"
+
+#include <QString>
+
+#include <array>
+
+inline constexpr char16_t kSyncCharacter = 22; // SYN
+
+// One row of the command table: the lamp lit first, then the three put out.
+struct CommandRow {
+    char16_t code;
+    Lamp lit;
+    std::array<Lamp, 3> unlit;
+};
+
+inline constexpr std::array<CommandRow, 4> kCommandTable{{
+    {u'F', Lamp::Shape5, {Lamp::Shape4, Lamp::Shape6, Lamp::Shape7}}, // device 1 on
+    {u'P', Lamp::Shape4, {Lamp::Shape5, Lamp::Shape6, Lamp::Shape7}}, // device 1 off
+    {u'Z', Lamp::Shape7, {Lamp::Shape4, Lamp::Shape5, Lamp::Shape6}}, // device 2 on
+    {u'd', Lamp::Shape6, {Lamp::Shape4, Lamp::Shape5, Lamp::Shape7}}, // device 2 off
+}};
+
+inline constexpr std::array<Lamp, 4> kDeviceLamps{Lamp::Shape4, Lamp::Shape5, Lamp::Shape6,
+                                                  Lamp::Shape7};
+
+// A code that no command has: what a telegram cut after its SYN decodes as.
+inline constexpr int kNoCommand = -1;
+
+// The code of the character behind the first SYN of the text, or of the first
+// character when there is no SYN; kNoCommand for an empty text or a SYN at its end.
+int commandCode(const QString& text);
+
+// Sets the device lamps as the command table says for this code.
+void showCommand(int code, LampPanel& lamps);
+
+// Puts the four device lamps out, device 1 first.
+void putDeviceLampsOut(LampPanel& lamps);

@@ -1,0 +1,43 @@
+#include "Shape.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+Shape::Shape(const Looks& looks, QWidget* parent) : QWidget(parent), m_looks(looks)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Shape::setFillStyle(int style)
+{
+    if (style == m_fillStyle)
+        return; // the port lamp is set on every chunk; repaint only on a change
+    m_fillStyle = style;
+    update();
+    Q_EMIT fillStyleChanged(style);
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    // The largest figure that fits, centred; the border lies inside its edge.
+    const qreal side = qMin(width(), height());
+    const qreal inset = m_looks.borderWidth / 2.0;
+    const QRectF figure((width() - side) / 2 + inset, (height() - side) / 2 + inset,
+                        side - 2 * inset, side - 2 * inset);
+    QPainterPath path;
+    if (m_looks.figure == Figure::Circle) {
+        path.addEllipse(figure);
+    } else {
+        const qreal radius = side / 6;
+        path.addRoundedRect(figure, radius, radius);
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_looks.opaque)
+        painter.fillPath(path, m_looks.backColor);
+    if (isLit())
+        painter.fillPath(path, m_looks.fillColor);
+    if (m_looks.borderWidth > 0)
+        painter.strokePath(path, QPen(m_looks.borderColor, m_looks.borderWidth));
+}

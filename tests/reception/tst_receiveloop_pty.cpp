@@ -1,0 +1,44 @@
+#include "CommandDecoder.h"
+#include "FakeReception.h"
+#include "MSComm.h"
+#include "PortControl.h"
+#include "PtyPair.h"
+#include "ReceiveLoop.h"
+
+#include <QTest>
+
+// The receive loop on the real serial component, fed through a pty.
+class TestReceiveLoopOnLine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesTelegramsFromTheLine()
+    {
+        PtyPair pty;
+        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+        QStringList log;
+        FakeView view(log);
+        MSComm comm;
+        IdleTimeout idle;
+        ReceiveLoop loop(comm, view, idle);
+        PortControl(comm, view).setUp();
+        connect(&comm, &MSComm::dataArrived, this, [&loop] { loop.cycle(); });
+
+        loop.start();
+        QVERIFY(comm.portOpen());
+        QVERIFY(view.isLit(Lamp::Shape1));
+
+        QString expected;
+        for (int n = 1; n <= 10; ++n) {
+            const QByteArray chunk = n == 10 ? "\x16Z" : "x";
+            QVERIFY(pty.send(chunk));
+            expected.prepend(QString::fromLatin1(chunk));
+            QTRY_COMPARE(view.text, expected);
+        }
+        QVERIFY(view.isLit(Lamp::Shape7));
+        QCOMPARE(idle.idleTicks(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiveLoopOnLine)
+#include "tst_receiveloop_pty.moc"
