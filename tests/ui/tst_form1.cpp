@@ -1,0 +1,213 @@
+#include "FormAccess.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+qreal dpi()
+{
+    return QGuiApplication::primaryScreen()->logicalDotsPerInch();
+}
+
+const QColor kOrange(255, 128, 0), kRed(255, 0, 0), kGreen(0, 192, 0), kBlack(0, 0, 0);
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup() { m_form.reset(); }
+
+    void startsReady()
+    {
+        FormAccess ui{*m_form};
+        QCOMPARE(m_form->windowTitle(), "Sorvane  300 bit/s");
+        QVERIFY(ui.option("Option1")->isChecked());
+        QVERIFY(!ui.option("Option2")->isChecked());
+        QVERIFY(ui.text9()->text().isEmpty());
+        QCOMPARE(m_form->focusWidget(), ui.text9());
+        for (const char* lamp : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
+            QCOMPARE(ui.lamp(lamp)->fillStyle(), Shape::kTransparent);
+        QVERIFY(ui.get<QTimer>("Timer1")->isActive());
+        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QCOMPARE(ui.get<MSComm>("MSComm1")->settings(), "300,N,8,1");
+        QCOMPARE(ui.text9()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(!m_form->windowIcon().isNull());
+    }
+
+    void controlsStandWhereDrawn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Text9") << "Text9" << QRect(240, 480, 8892, 288) << "";
+        QTest::newRow("Command1") << "Command1" << QRect(360, 2760, 1572, 732)
+                                  << "Blocca  la ricezione";
+        QTest::newRow("Command2") << "Command2" << QRect(3360, 2760, 1572, 732) << "Ricevi i dati";
+        QTest::newRow("Command3") << "Command3" << QRect(7440, 2760, 1572, 732) << "Esci";
+        QTest::newRow("Option1") << "Option1" << QRect(1080, 4080, 1332, 348) << "COM 1";
+        QTest::newRow("Option2") << "Option2" << QRect(1080, 4560, 972, 372) << "COM 2";
+        QTest::newRow("Label11") << "Label11" << QRect(960, 3720, 1692, 252)
+                                 << "Porta seriale del PC";
+        QTest::newRow("Label10") << "Label10" << QRect(4200, 120, 1212, 252) << "Dati ricevuti";
+        QTest::newRow("Label1") << "Label1" << QRect(3120, 960, 1332, 252) << "Dispositivo 1";
+        QTest::newRow("Label2") << "Label2" << QRect(5760, 960, 1092, 252) << "Dispositivo 2";
+        QTest::newRow("Label3") << "Label3" << QRect(4560, 1680, 852, 252) << "Spegne";
+        QTest::newRow("Label4") << "Label4" << QRect(4680, 2160, 732, 252) << "Accende";
+        QTest::newRow("Shape1") << "Shape1" << QRect(2280, 2760, 732, 852) << "";
+        QTest::newRow("Shape4") << "Shape4" << QRect(3480, 1560, 492, 372) << "";
+        QTest::newRow("Shape5") << "Shape5" << QRect(3480, 2160, 492, 372) << "";
+        QTest::newRow("Shape6") << "Shape6" << QRect(6000, 1560, 372, 372) << "";
+        QTest::newRow("Shape7") << "Shape7" << QRect(6000, 2160, 372, 372) << "";
+    }
+    void controlsStandWhereDrawn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QFETCH(QString, text);
+        auto* control = m_form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), twipsToPixels(twips, dpi()));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            QCOMPARE(button->text(), text);
+        }
+        QCOMPARE(control->font().pointSizeF(), 7.8);
+        QCOMPARE(control->font().weight(), QFont::Normal);
+
+        // Whatever the window's size, the controls stay put.
+        const QRect before = control->geometry();
+        m_form->resize(200, 150);
+        QCOMPARE(control->geometry(), before);
+        m_form->resize(1400, 1000);
+        QCOMPARE(control->geometry(), before);
+    }
+
+    void windowIsDrawnToScale()
+    {
+        QCOMPARE(m_form->size(), twipsToPixels(QRect(192, 852, 9252, 5232), dpi()).size());
+        QCOMPARE(m_form->palette().color(QPalette::Window), kOrange);
+    }
+
+    void focusGoesRoundInTabOrder()
+    {
+        QStringList order;
+        QWidget* widget = FormAccess{*m_form}.text9();
+        for (int i = 0; i < 6; ++i) {
+            order << widget->objectName();
+            do
+                widget = widget->nextInFocusChain();
+            while (!(widget->focusPolicy() & Qt::TabFocus) || widget == m_form.get());
+        }
+        QCOMPARE(order, (QStringList{"Text9", "Command1", "Command2", "Option2", "Command3",
+                                     "Option1"}));
+    }
+
+    void lampsLookLitAndOut_data()
+    {
+        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<bool>("lit");
+        QTest::addColumn<QColor>("inside");
+        QTest::addColumn<QColor>("rim"); // just inside the figure's top edge
+        QTest::newRow("Shape1 out: red disc") << "Shape1" << false << kRed << kRed;
+        QTest::newRow("Shape1 lit: green disc") << "Shape1" << true << kGreen << kGreen;
+        QTest::newRow("Shape4 out") << "Shape4" << false << kOrange << kBlack;
+        QTest::newRow("Shape4 lit: red") << "Shape4" << true << kRed << kBlack;
+        QTest::newRow("Shape5 out") << "Shape5" << false << kOrange << kBlack;
+        QTest::newRow("Shape5 lit: green") << "Shape5" << true << kGreen << kBlack;
+        QTest::newRow("Shape6 out") << "Shape6" << false << kOrange << kBlack;
+        QTest::newRow("Shape6 lit: red") << "Shape6" << true << kRed << kBlack;
+        QTest::newRow("Shape7 out") << "Shape7" << false << kOrange << kBlack;
+        QTest::newRow("Shape7 lit: red") << "Shape7" << true << kRed << kBlack;
+    }
+    void lampsLookLitAndOut()
+    {
+        QFETCH(QString, lamp);
+        QFETCH(bool, lit);
+        QFETCH(QColor, inside);
+        QFETCH(QColor, rim);
+        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+        const QImage image = m_form->grab().toImage();
+        const QRect box = shape->geometry();
+        const int side = qMin(box.width(), box.height());
+        const QPoint centre = box.center();
+        const QPoint rimPoint(centre.x(), box.top() + (box.height() - side) / 2 + 1);
+        QCOMPARE(image.pixelColor(centre), inside);
+        QCOMPARE(image.pixelColor(rimPoint), rim);
+        // Beside the figure the window shows through.
+        if (box.width() > side)
+            QCOMPARE(image.pixelColor(box.left(), centre.y()), kOrange);
+    }
+
+    void enterAndEscapePressNothing()
+    {
+        FormAccess ui{*m_form};
+        QList<QSignalSpy*> spies;
+        for (const char* name : {"Command1", "Command2", "Command3"})
+            spies << new QSignalSpy(ui.button(name), &QPushButton::clicked);
+        QTest::keyClick(ui.text9(), Qt::Key_Return);
+        QTest::keyClick(ui.text9(), Qt::Key_Enter);
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        for (QSignalSpy* spy : spies)
+            QCOMPARE(spy->count(), 0);
+        qDeleteAll(spies);
+        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+    }
+
+    void typedTextStays()
+    {
+        FormAccess ui{*m_form};
+        QTest::keyClicks(ui.text9(), "ciao");
+        QCOMPARE(ui.text9()->text(), "ciao");
+    }
+
+    void idleTicksCountFromStart()
+    {
+        const int before = m_form->idleTicks();
+        QTRY_VERIFY(m_form->idleTicks() != before);
+        QVERIFY(m_form->idleTicks() >= 0 && m_form->idleTicks() < 20);
+    }
+
+    void esciEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Esci") << false;
+        QTest::newRow("close box") << true;
+    }
+    void esciEndsTheProgram()
+    {
+        QFETCH(bool, closeBox);
+        FormAccess ui{*m_form};
+        QTimer::singleShot(0, m_form.get(), [&] {
+            if (closeBox)
+                m_form->close();
+            else
+                ui.click(ui.button("Command3"));
+        });
+        // The program's own event loop; kept last in this file, since after an
+        // exit no other event loop of the process runs until the next exec().
+        QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!ui.get<QTimer>("Timer1")->isActive());
+    }
+
+private:
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
