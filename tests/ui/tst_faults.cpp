@@ -1,0 +1,277 @@
+#include "FormAccess.h"
+#include "PacedLine.h"
+#include "PtyPair.h"
+#include "ReceivedText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kHoldVariable[] = "SORVANE_TEST_HOLD_DEVICE";
+constexpr char kChildVariable[] = "SORVANE_TEST_UNPRIVILEGED";
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Every byte value first, then a long stretch that does not repeat itself, so
+// that each received chunk can be found again in what was sent.
+QByteArray burst(qsizetype size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (int value = 0; value < 256; ++value)
+        bytes.append(char(value));
+    QRandomGenerator random(2026);
+    while (bytes.size() < size)
+        bytes.append(char(random.bounded(256)));
+    return bytes;
+}
+
+// Whether the received text is made of what was sent, newest chunk first:
+// each chunk ends where the newer one in front of it began, the newest ends
+// with the last byte sent, and only the oldest end may be cut.
+bool isNewestFirstOf(const QString& text, const QByteArray& sent)
+{
+    const QByteArray received = text.toLatin1();
+    if (received.isEmpty() || QString::fromLatin1(received) != text)
+        return false;
+    qsizetype end = sent.size(); // where the next older chunk must end
+    qsizetype at = 0;
+    while (at < received.size()) {
+        qsizetype length = qMin(received.size() - at, end);
+        while (length > 0 &&
+               QByteArrayView(received).sliced(at, length) != QByteArrayView(sent).sliced(end - length, length))
+            --length;
+        if (length == 0) {
+            // The cut oldest chunk: its front, somewhere before `end`.
+            const QByteArrayView rest = QByteArrayView(received).sliced(at);
+            const qsizetype found = QByteArrayView(sent).first(end).lastIndexOf(rest);
+            return found >= 0 && at > 0;
+        }
+        at += length;
+        end -= length;
+    }
+    return true;
+}
+
+// Opens COM 1 and keeps it until its standard input closes: another program
+// holding the device.
+int holdDevice()
+{
+    MSComm comm;
+    comm.setPortOpen(true);
+    std::cout << (comm.portOpen() ? "held" : "failed") << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_pty = std::make_unique<PtyPair>();
+        qputenv("SORVANE_COM1", m_pty->device().toLocal8Bit());
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_pty.reset();
+    }
+
+    void burstsOfEveryByteValue()
+    {
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        QVERIFY(ui.lamp("Shape1")->isLit());
+
+        const QByteArray sent = burst(1 << 20);
+        std::atomic<bool> written = false;
+        std::thread writer([&] {
+            for (qsizetype at = 0; at < sent.size(); at += 64 * 1024)
+                m_pty->send(sent.sliced(at, qMin<qsizetype>(64 * 1024, sent.size() - at)));
+            written = true;
+        });
+
+        // The window keeps answering: a 10 ms timer never waits long.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        connect(&heartbeat, &QTimer::timeout, this, [&] {
+            longestGap = qMax(longestGap, sinceTick.restart());
+        });
+        sinceTick.start();
+        heartbeat.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(written && isNewestFirstOf(ui.text9()->text(), sent), 60000);
+        heartbeat.stop();
+        writer.join();
+
+        qInfo("longest wait of the window: %lld ms", longestGap);
+        QVERIFY2(longestGap <= 200, "the window stalled");
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        QCOMPARE(ui.text9()->text().size(), kReceivedTextBound);
+    }
+
+    void unplugAndReplugResumes()
+    {
+        // A USB adapter comes back under the same name, as /dev/serial/by-id
+        // names do: a link that is pointed at the new device.
+        QTemporaryDir dir;
+        const QString name = dir.filePath("com1");
+        QVERIFY(QFile::link(m_pty->device(), name));
+        qputenv("SORVANE_COM1", name.toLocal8Bit());
+
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        auto line = std::make_unique<PacedLine>(*m_pty);
+        line->stream("\x16" "F");
+        QTRY_VERIFY(ui.text9()->text().size() >= 4);
+
+        m_pty->closeFarEnd(); // unplugged in the middle of the stream
+        line.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
+
+        m_pty = std::make_unique<PtyPair>();
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(m_pty->device(), name));
+        ui.click(ui.button("Command2"));
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(m_pty->send("Q"));
+        QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+    }
+
+    void failedOpensSayWhy_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing device") << "missing";
+        QTest::newRow("held by another program") << "held";
+        QTest::newRow("no read permission") << "permission";
+    }
+    void failedOpensSayWhy()
+    {
+        QFETCH(QString, failure);
+        QString device = m_pty->device();
+        QProcess holder;
+        if (failure == "missing") {
+            device = "/nonexistent/ttyACM3";
+            qputenv("SORVANE_COM1", device.toLocal8Bit());
+        } else if (failure == "held") {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kHoldVariable, "1");
+            holder.setProcessEnvironment(env);
+            holder.start(QCoreApplication::applicationFilePath());
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readLine().trimmed(), "held");
+        } else if (geteuid() == 0) {
+            runUnprivileged("failedOpensSayWhy:no read permission");
+            return;
+        } else {
+            QCOMPARE(::chmod(qPrintable(device), 0), 0);
+        }
+
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.lamp("Shape1")->isLit());
+        const QString why = ui.lamp("Shape1")->toolTip();
+        qInfo("tool tip: %s", qPrintable(why));
+        QVERIFY(why.contains(device));
+
+        const double before = cpuSeconds();
+        QTest::qWait(500);
+        QVERIFY2(cpuSeconds() - before < 0.2, "the program spins after a failed open");
+        if (holder.state() == QProcess::Running) {
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(5000));
+        }
+    }
+
+    // Last: after the program's exit no other event loop of this process runs.
+    void closingWhileReceivingReleasesDevice()
+    {
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        PacedLine line(*m_pty);
+        line.stream("\x16" "Z");
+        QTimer::singleShot(300, m_form.get(), [this] { m_form->close(); });
+        QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!ui.text9()->text().isEmpty());
+        m_form.reset();
+
+        MSComm next; // another program, at once
+        next.setPortOpen(true);
+        QVERIFY2(next.portOpen(), qPrintable(next.openError()));
+    }
+
+private:
+    // Runs one test row of this program as the user nobody, where root's
+    // rights would let every open succeed.
+    void runUnprivileged(const QString& testRow)
+    {
+        if (qEnvironmentVariableIsSet(kChildVariable))
+            QFAIL("still privileged");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildVariable, "1");
+        env.insert("HOME", "/tmp");
+        env.remove("XDG_RUNTIME_DIR");
+        child.setProcessEnvironment(env);
+        child.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(77);
+        });
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {testRow});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray output = child.readAll();
+        if (child.exitCode() == 77)
+            QSKIP("this machine gives no unprivileged user to try it with");
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("tool tip:"), output.constData());
+    }
+
+    std::unique_ptr<PtyPair> m_pty;
+    std::unique_ptr<Form1> m_form;
+};
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(kHoldVariable)) {
+        QCoreApplication app(argc, argv);
+        return holdDevice();
+    }
+    QApplication app(argc, argv);
+    TestFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"
