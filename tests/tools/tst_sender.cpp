@@ -1,0 +1,275 @@
+#include "PtyPair.h"
+#include "Script.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::vector<Step>)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kPatienceMs = 10'000;
+
+// The telegrams of these commands, back to back, as they go on the line.
+QByteArray telegrams(const QByteArray& commands)
+{
+    QByteArray line;
+    for (const char command : commands) {
+        line += kSyn;
+        line += command;
+    }
+    return line;
+}
+
+std::vector<std::string> toWords(const QStringList& list)
+{
+    std::vector<std::string> words;
+    for (const QString& word : list)
+        words.push_back(word.toStdString());
+    return words;
+}
+
+// What the pty master receives until `count` bytes are in or the line stays silent.
+QByteArray receiveBytes(PtyPair& pty, qsizetype count)
+{
+    QByteArray received;
+    while (received.size() < count) {
+        const QByteArray more = pty.receive(kPatienceMs);
+        if (more.isEmpty())
+            break;
+        received += more;
+    }
+    return received;
+}
+
+// What arrives on a receiver's fd until `enough` says so or the patience runs out.
+QByteArray readUntil(int fd, const std::function<bool(const QByteArray&)>& enough)
+{
+    QByteArray received;
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (!enough(received) && !deadline.hasExpired()) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0 || !(ready.revents & POLLIN))
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    return received;
+}
+
+void verifyLine300_8N1Raw(const termios& line)
+{
+    QCOMPARE(cfgetispeed(&line), speed_t(B300));
+    QCOMPARE(cfgetospeed(&line), speed_t(B300));
+    QCOMPARE(line.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), tcflag_t(CS8));
+    QVERIFY(line.c_cflag & CLOCAL);
+    QCOMPARE(line.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    QCOMPARE(line.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), tcflag_t(0));
+    QCOMPARE(line.c_oflag & OPOST, tcflag_t(0));
+}
+
+} // namespace
+
+class TestSender : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsScript_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<std::vector<Step>>("steps");
+        QTest::newRow("one telegram") << QStringList{"F"} << std::vector{Step::telegrams('F', 1)};
+        QTest::newRow("a run") << QStringList{"Z*15"} << std::vector{Step::telegrams('Z', 15)};
+        QTest::newRow("a pause") << QStringList{"1500ms"} << std::vector{Step::silence(1500ms)};
+        QTest::newRow("any character is sent, even a digit or a star")
+            << QStringList{"7", "**2", "x*1"}
+            << std::vector{Step::telegrams('7', 1), Step::telegrams('*', 2),
+                           Step::telegrams('x', 1)};
+        QTest::newRow("a demo cycle")
+            << QStringList{"F*15", "1500ms", "P*15", "1500ms", "d"}
+            << std::vector{Step::telegrams('F', 15), Step::silence(1500ms),
+                           Step::telegrams('P', 15), Step::silence(1500ms),
+                           Step::telegrams('d', 1)};
+    }
+    void readsScript()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(std::vector<Step>, steps);
+        const Script script = parseScript(toWords(words));
+        QCOMPARE(script.error, std::string());
+        QVERIFY(script.steps == steps);
+    }
+
+    void refusesScript_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("badWord");
+        QTest::newRow("empty script") << QStringList{} << "";
+        QTest::newRow("zero telegrams") << QStringList{"F*0"} << "F*0";
+        QTest::newRow("count without command") << QStringList{"*0"} << "*0";
+        QTest::newRow("count not a number") << QStringList{"F*x"} << "F*x";
+        QTest::newRow("count missing") << QStringList{"F*"} << "F*";
+        QTest::newRow("negative count") << QStringList{"F*-2"} << "F*-2";
+        QTest::newRow("count too large") << QStringList{"F*99999999999"} << "F*99999999999";
+        QTest::newRow("seconds") << QStringList{"12s"} << "12s";
+        QTest::newRow("pause without number") << QStringList{"ms"} << "ms";
+        QTest::newRow("zero pause") << QStringList{"0ms"} << "0ms";
+        QTest::newRow("several characters") << QStringList{"FP"} << "FP";
+        QTest::newRow("bad word among good ones") << QStringList{"F*3", "200ms", "Zd", "P"} << "Zd";
+    }
+    void refusesScript()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, badWord);
+        const Script script = parseScript(toWords(words));
+        QVERIFY(script.steps.empty());
+        QVERIFY(!script.error.empty());
+        QVERIFY2(QString::fromStdString(script.error).contains('"' + badWord + '"') ||
+                     badWord.isEmpty(),
+                 script.error.c_str());
+    }
+
+    void sendsOnDevice_data()
+    {
+        QTest::addColumn<QStringList>("pacing");
+        QTest::newRow("at line rate") << QStringList{};
+        QTest::newRow("fast") << QStringList{"--fast"};
+    }
+    void sendsOnDevice()
+    {
+        QFETCH(QStringList, pacing);
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        QProcess sender;
+        sender.start(SENDER_PATH, QStringList{"--device", pty.device()} + pacing +
+                                      QStringList{"F*3", "Z", "20ms", "d"});
+
+        const QByteArray expected = telegrams("FFFZd");
+        QCOMPARE(receiveBytes(pty, expected.size()).toHex(' '), expected.toHex(' '));
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+        QCOMPARE(pty.receive(0), QByteArray());
+        verifyLine300_8N1Raw(pty.deviceSettings());
+    }
+
+    // The receiver opens the device end after the sender started, closes it
+    // and opens it again, as a user pressing Ricevi and Blocca does.
+    void feedsItsOwnPtyToAReceiverThatComesAndGoes()
+    {
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--pty", "--repeat", "F", "Z"});
+        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), kPatienceMs);
+        const QByteArray line = sender.readLine().trimmed();
+        QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
+        const QByteArray device = line.mid(int(std::strlen("DEVICE ")));
+
+        const QByteArray pattern = telegrams("FZ");
+        for (int session = 1; session <= 2; ++session) {
+            const int fd = ::open(device.constData(), O_RDONLY | O_NOCTTY);
+            QVERIFY2(fd >= 0, std::strerror(errno));
+            const auto closeDevice = qScopeGuard([fd] { ::close(fd); });
+            termios settings{};
+            QCOMPARE(::tcgetattr(fd, &settings), 0);
+            verifyLine300_8N1Raw(settings);
+            ::cfmakeraw(&settings);
+            QCOMPARE(::tcsetattr(fd, TCSANOW, &settings), 0);
+
+            const QByteArray received = readUntil(fd, [&](const QByteArray& r) {
+                return r.size() >= 3 * pattern.size() && r.contains(pattern);
+            });
+            // Characters sent while nobody listened are lost; from the first
+            // whole telegram on, the stream is the script over and over.
+            const QByteArray stream = received.mid(received.indexOf(pattern));
+            QVERIFY2(stream.size() >= pattern.size() &&
+                         pattern.repeated(stream.size() / pattern.size() + 1).startsWith(stream),
+                     received.toHex(' ').constData());
+            QCOMPARE(sender.state(), QProcess::Running);
+        }
+
+        sender.terminate();
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+    }
+
+    void stopsCleanlyOnSignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void stopsCleanlyOnSignal()
+    {
+        QFETCH(int, signal);
+        PtyPair pty;
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--device", pty.device(), "--repeat", "F"});
+        QVERIFY(!receiveBytes(pty, 1).isEmpty()); // running, signal handlers in place
+
+        QCOMPARE(::kill(pid_t(sender.processId()), signal), 0);
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+    }
+
+    // Refused starts send nothing: not a character on the line, no DEVICE line.
+    void refusesToStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "@device" stands for the pty's device end
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("mentions");
+        const QString missing = "/nonexistent/sorvane-sender-device";
+        QTest::newRow("missing device") << QStringList{"--device", missing, "F"} << 1
+                                        << QStringList{missing, std::strerror(ENOENT)};
+        QTest::newRow("unreadable script")
+            << QStringList{"--device", "@device", "F", "Z*2", "F*x"} << 2 << QStringList{"F*x"};
+        QTest::newRow("unreadable script, own pty")
+            << QStringList{"--pty", "F", "12s"} << 2 << QStringList{"12s"};
+        QTest::newRow("empty script")
+            << QStringList{"--device", "@device"} << 2 << QStringList{"script"};
+        QTest::newRow("no line") << QStringList{"F"} << 2 << QStringList{"usage:"};
+        QTest::newRow("two lines")
+            << QStringList{"--pty", "--device", "@device", "F"} << 2 << QStringList{"usage:"};
+        QTest::newRow("unknown option")
+            << QStringList{"--loud", "--pty", "F"} << 2 << QStringList{"--loud", "usage:"};
+    }
+    void refusesToStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, mentions);
+        PtyPair pty;
+        arguments.replaceInStrings("@device", pty.device());
+        QProcess sender;
+        sender.start(SENDER_PATH, arguments);
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), exitCode);
+        const QString errors = QString::fromLocal8Bit(sender.readAllStandardError());
+        for (const QString& mention : mentions)
+            QVERIFY2(errors.contains(mention), qPrintable(errors));
+        QCOMPARE(sender.readAllStandardOutput(), QByteArray());
+        QCOMPARE(pty.receive(0), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSender)
+#include "tst_sender.moc"

@@ -1,0 +1,128 @@
+// sorvane-sender: sends command telegrams on a serial line or on a
+// pseudo-terminal that it makes, paced as at 300 bit/s.
+
+#include "Line.h"
+#include "Script.h"
+#include "Transmitter.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sorvane-sender (--device PATH | --pty) [--repeat] [--fast] WORD...\n"
+    "  WORD: C (one telegram: SYN, C), C*N (N telegrams), NNNms (a pause)\n"
+    "  e.g.  sorvane-sender --pty --repeat F*15 1500ms P*15 1500ms\n";
+
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free); // so the handler may set it
+
+extern "C" void requestStop(int)
+{
+    g_stop = true;
+}
+
+void installSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: sleeps and writes return at once
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // Writes go to a tty, never a pipe, but a closed stdout must not kill us.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+struct Options {
+    std::optional<std::string> device;
+    bool pty = false;
+    bool repeat = false;
+    bool fast = false;
+    std::vector<std::string> words;
+};
+
+// The options, or nothing after a usage error has been reported.
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options options;
+    bool wordsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (wordsOnly || !arg.starts_with("--")) {
+            options.words.emplace_back(arg);
+        } else if (arg == "--") {
+            wordsOnly = true;
+        } else if (arg == "--device" && i + 1 < argc) {
+            options.device = argv[++i];
+        } else if (arg == "--pty") {
+            options.pty = true;
+        } else if (arg == "--repeat") {
+            options.repeat = true;
+        } else if (arg == "--fast") {
+            options.fast = true;
+        } else {
+            std::fprintf(stderr, "sorvane-sender: %s %.*s\n",
+                         arg == "--device" ? "missing PATH after" : "unknown option",
+                         int(arg.size()), arg.data());
+            return std::nullopt;
+        }
+    }
+    if (options.pty == options.device.has_value()) {
+        std::fputs("sorvane-sender: give either --device PATH or --pty\n", stderr);
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // The whole script is read before the line is touched: nothing is sent
+    // from a script with a mistake in it.
+    const Script script = parseScript(options->words);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "sorvane-sender: %s\n", script.error.c_str());
+        return 2;
+    }
+
+    installSignals();
+    std::string error;
+    std::optional<Line> line =
+        options->pty ? Line::openPty(error) : Line::openDevice(*options->device, error);
+    if (!line) {
+        std::fprintf(stderr, "sorvane-sender: %s\n", error.c_str());
+        return 1;
+    }
+    if (options->pty) {
+        std::printf("DEVICE %s\n", line->devicePath().c_str());
+        std::fflush(stdout);
+    }
+
+    Transmitter transmitter(
+        *line, options->fast ? Transmitter::Pacing::Fast : Transmitter::Pacing::LineRate, g_stop);
+    do {
+        if (!transmitter.play(script.steps)) {
+            std::fprintf(stderr, "sorvane-sender: %s\n", line->lastError().c_str());
+            return 1;
+        }
+    } while (options->repeat && !g_stop);
+
+    if (!g_stop)
+        line->drain();
+    if (g_stop)
+        line->discard(); // also after a drain cut short by the signal
+    return 0;
+}
