@@ -161,7 +161,14 @@ QWidget* Form1::create(const form::Control& control)
     }
     }
     widget->setObjectName(name);
-    widget->setFont(controlFont());
+    QFont font = controlFont();
+    if (control.kind == form::Kind::TextBox) {
+        // The received text is laid out anew with every character; Latin
+        // text reads the same without kerning and ligatures, at a fraction
+        // of the cost.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    widget->setFont(font);
     return widget;
 }
 

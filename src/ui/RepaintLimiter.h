@@ -6,13 +6,15 @@
 class QWidget;
 
 // Lets a widget repaint at most once per interval. The received text changes
-// with every character at 300 bit/s, and 30 repaints a second of the box cost
-// more than everything else the program does; the eye cannot follow them.
+// with every character at 300 bit/s, and each repaint of the box (its frame,
+// its text, the copy to the screen) costs well over half a millisecond: 30 a
+// second would cost more than everything else the program does, and the eye
+// cannot follow them. Five a second still read as live.
 class RepaintLimiter : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kIntervalMs = 100;
+    static constexpr int kIntervalMs = 200;
 
     explicit RepaintLimiter(QWidget* widget);
 

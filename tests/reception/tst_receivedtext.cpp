@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::newRow("chunk in front, order inside kept") << "cd" << "ab" << 8 << "cdab";
         QTest::newRow("oldest end goes") << "cd" << "abxyz" << 4 << "cdab";
         QTest::newRow("exactly the bound") << "cd" << "ab" << 4 << "cdab";
-        QTest::newRow("chunk longer than the bound") << "123456" << "ab" << 4 << "1234";
+        QTest::newRow("burst longer than the bound: its newest end")
+            << "123456" << "ab" << 4 << "3456";
     }
     void prependKeepsNewestFirst()
     {

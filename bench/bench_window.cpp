@@ -1,0 +1,214 @@
+// The whole window on a pseudo-terminal line, measured from the far end.
+//   bench_window latency [DECODINGS]   write of the deciding character -> lamp lit
+//   bench_window memory                peak resident memory after 1 thousand and
+//                                      after 1 million received characters
+// Run it on a real display (Xvfb) to count what drawing costs as well.
+// Event loops end with exit(), not quit(): quit() would close the window, and
+// closing it ends reception.
+#include "Form1.h"
+#include "MSComm.h"
+#include "PtyPair.h"
+#include "Shape.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr char kSyn = 0x16;
+
+// Characters paced as at 300 bit/s: one every 1/30 s, on absolute deadlines.
+class PacedWriter {
+public:
+    PacedWriter(PtyPair& pty, std::vector<char> characters)
+        : m_pty(pty), m_characters(std::move(characters)), m_writtenAt(m_characters.size())
+    {
+    }
+    ~PacedWriter() { stop(); }
+
+    void start()
+    {
+        m_thread = std::thread([this] {
+            timespec next{};
+            clock_gettime(CLOCK_MONOTONIC, &next);
+            for (size_t i = 0; i < m_characters.size() && !m_stop; ++i) {
+                next.tv_nsec += 1'000'000'000 / 30;
+                if (next.tv_nsec >= 1'000'000'000) {
+                    next.tv_nsec -= 1'000'000'000;
+                    ++next.tv_sec;
+                }
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+                m_writtenAt[i] = Clock::now();
+                m_pty.send(QByteArray(1, m_characters[i]));
+                m_written.store(i + 1, std::memory_order_release);
+            }
+        });
+    }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // When the last character before `moment` was written.
+    std::optional<Clock::time_point> lastWriteBefore(Clock::time_point moment) const
+    {
+        const size_t written = m_written.load(std::memory_order_acquire);
+        const auto end = m_writtenAt.begin() + written;
+        const auto after = std::upper_bound(m_writtenAt.begin(), end, moment);
+        if (after == m_writtenAt.begin())
+            return std::nullopt;
+        return *(after - 1);
+    }
+
+private:
+    PtyPair& m_pty;
+    std::vector<char> m_characters;
+    std::vector<Clock::time_point> m_writtenAt;
+    std::atomic<size_t> m_written{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Decodings come with chunks 10, 19, 28 ...; with one character a chunk the
+// deciding character is a SYN and the command the one before it, so every
+// decoding alternates device 1 on and off and each one changes a lamp.
+std::vector<char> alternatingTelegrams(int decodings)
+{
+    std::vector<char> characters;
+    const int count = 9 * (decodings + 1) + 1;
+    for (int position = 1; position <= count; ++position) {
+        if (position % 9 == 1)
+            characters.push_back(kSyn);
+        else if (position % 9 == 0)
+            characters.push_back((position / 9) % 2 ? 'F' : 'P');
+        else
+            characters.push_back('x');
+    }
+    return characters;
+}
+
+long peakResidentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();)
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Station {
+    PtyPair pty;
+    Form1 form;
+
+    Station()
+    {
+        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+        form.show();
+        form.findChild<QPushButton*>("Command2")->click();
+        if (!form.findChild<Shape*>("Shape1")->isLit())
+            qFatal("the port did not open");
+    }
+    Shape* lamp(const char* name) { return form.findChild<Shape*>(name); }
+    QString text() { return form.findChild<QLineEdit*>("Text9")->text(); }
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p / 100.0 * values.size()));
+    return values[index];
+}
+
+int latency(QApplication& app, Station& station, int decodings)
+{
+    PacedWriter writer(station.pty, alternatingTelegrams(decodings));
+    std::vector<double> latencies;
+    for (const char* name : {"Shape4", "Shape5"}) {
+        QObject::connect(station.lamp(name), &Shape::fillStyleChanged, &app, [&](int style) {
+            const auto now = Clock::now();
+            if (style != Shape::kFilled)
+                return;
+            if (const auto written = writer.lastWriteBefore(now))
+                latencies.push_back(std::chrono::duration<double, std::milli>(now - *written).count());
+            if (int(latencies.size()) >= decodings)
+                QCoreApplication::exit(0);
+        });
+    }
+    QTimer::singleShot(0, &app, [&] { writer.start(); });
+    QTimer::singleShot((decodings + 3) * 9 * 34, &app, [&] { QCoreApplication::exit(0); });
+    app.exec();
+    writer.stop();
+
+    if (latencies.empty()) {
+        std::puts("no decoding seen");
+        return 1;
+    }
+    std::printf("latency over %zu decodings (goal: p99 within one tick, %d ms):\n",
+                latencies.size(), Form1::kTickMs);
+    std::printf("  p50 %.2f ms   p99 %.2f ms   max %.2f ms\n", percentile(latencies, 50),
+                percentile(latencies, 99), percentile(latencies, 100));
+    return int(latencies.size()) >= decodings ? 0 : 1;
+}
+
+// Feeds `count` characters as fast as the line takes them, then a mark of
+// its own, and returns once the mark has been received.
+void feedFast(QApplication& app, Station& station, long count, char mark)
+{
+    std::thread feeder([&] {
+        const QByteArray block(4096, 'a');
+        for (long sent = 0; sent < count; sent += block.size())
+            station.pty.send(block.first(std::min<long>(block.size(), count - sent)));
+        station.pty.send(QByteArray(1, mark));
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (station.text().contains(QLatin1Char(mark)))
+            QCoreApplication::exit(0);
+    });
+    poll.start(5);
+    app.exec();
+    feeder.join();
+}
+
+int memory(QApplication& app, Station& station)
+{
+    feedFast(app, station, 1'000, '#');
+    const long afterThousand = peakResidentKiB();
+    feedFast(app, station, 1'000'000, '$');
+    const long afterMillion = peakResidentKiB();
+    std::printf("peak resident memory (goal: within 5 MB):\n");
+    std::printf("  after 1 thousand characters  %ld KiB\n", afterThousand);
+    std::printf("  after 1 million characters   %ld KiB   (+%ld KiB)\n", afterMillion,
+                afterMillion - afterThousand);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    Station station;
+    if (mode == "latency")
+        return latency(app, station, argc > 2 ? std::atoi(argv[2]) : 200);
+    if (mode == "memory")
+        return memory(app, station);
+    std::fputs("usage: bench_window latency [DECODINGS] | memory\n", stderr);
+    return 2;
+}
