@@ -58,6 +58,9 @@ void MSComm::setPortOpen(bool open)
     }
     m_openError.clear();
     m_lineError.clear();
+    // Reception starts now: what a pseudo-terminal kept while the port was
+    // closed is gone, as on a real line.
+    m_port.clear(QSerialPort::Input);
     // A line without modem lines (a pseudo-terminal) refuses these; that is
     // no reason to give up reception.
     m_port.setDataTerminalReady(true);

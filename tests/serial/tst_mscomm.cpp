@@ -101,6 +101,16 @@ private Q_SLOTS:
         QCOMPARE(line.comm.input(), "h");
     }
 
+    void startsEmptyAfterOpen()
+    {
+        Line line;
+        QVERIFY(line.pty.send("sent while closed"));
+        QVERIFY(line.open());
+        QVERIFY(line.pty.send("x"));
+        QTRY_COMPARE(line.comm.inBufferCount(), 1);
+        QCOMPARE(line.comm.input(), "x");
+    }
+
     void signalsArrivals()
     {
         Line line;
