@@ -6,7 +6,6 @@
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
 #include "Form1.h"
-#include "MSComm.h"
 #include "PtyPair.h"
 #include "Shape.h"
 

@@ -212,7 +212,7 @@ void Form1::tick()
 void Form1::receive()
 {
     m_loop->start();
-    Shape* portLamp = m_lamps[lampIndex(Lamp::Shape1)];
+    Shape* portLamp = lamp(Lamp::Shape1);
     if (m_comm1->portOpen())
         portLamp->setToolTip(QString());
     else if (!m_comm1->openError().isEmpty())
@@ -222,9 +222,8 @@ void Form1::receive()
 
 void Form1::portLost(const QString& reason)
 {
-    Shape* portLamp = m_lamps[lampIndex(Lamp::Shape1)];
-    portLamp->setFillStyle(Shape::kTransparent);
-    portLamp->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+    setLampLit(Lamp::Shape1, false);
+    lamp(Lamp::Shape1)->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
 }
 
 void Form1::end()
@@ -253,7 +252,12 @@ void Form1::setReceivedText(const QString& text)
     m_text9->setCursorPosition(0); // the newest characters stand in front
 }
 
-void Form1::setLampLit(Lamp lamp, bool lit)
+void Form1::setLampLit(Lamp which, bool lit)
 {
-    m_lamps[lampIndex(lamp)]->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+    lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+}
+
+Shape* Form1::lamp(Lamp which) const
+{
+    return m_lamps[lampIndex(which)];
 }

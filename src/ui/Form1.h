@@ -36,7 +36,6 @@ public:
     ~Form1() override;
 
     int idleTicks() const { return m_idle.idleTicks(); }
-    const ReceiveLoop& receiveLoop() const { return *m_loop; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,7 +54,8 @@ private:
     // ReceiveView
     QString receivedText() const override;
     void setReceivedText(const QString& text) override;
-    void setLampLit(Lamp lamp, bool lit) override;
+    void setLampLit(Lamp which, bool lit) override;
+    Shape* lamp(Lamp which) const;
 
     IdleTimeout m_idle; // IdleTicks
     QTimer* m_timer1 = nullptr;

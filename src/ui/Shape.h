@@ -28,8 +28,6 @@ public:
     void setFillStyle(int style);
     bool isLit() const { return m_fillStyle == kFilled; }
 
-    const Looks& looks() const { return m_looks; }
-
 Q_SIGNALS:
     void fillStyleChanged(int style);
 

@@ -39,7 +39,6 @@ public:
         m_queue.clear();
         m_pattern.clear();
     }
-    bool idle() const { return !m_timer.isActive(); }
     qint64 sent() const { return m_sent; }
 
 private:
