@@ -18,7 +18,7 @@ public:
     int inBufferCount() const override { return 1; }
     QString input() override
     {
-        static constexpr char16_t kLine[] = u"\x16" "F" "\x16" "P" "xyz" "\x16" "Z" "\x16" "d";
+        static constexpr char16_t kLine[] = u"\026F\026Pxyz\026Z\026d"; // \026: SYN
         m_next = (m_next + 1) % (std::size(kLine) - 1);
         return QString(QChar(kLine[m_next]));
     }

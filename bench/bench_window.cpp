@@ -143,7 +143,8 @@ int latency(QApplication& app, Station& station, int decodings)
             if (style != Shape::kFilled)
                 return;
             if (const auto written = writer.lastWriteBefore(now))
-                latencies.push_back(std::chrono::duration<double, std::milli>(now - *written).count());
+                latencies.push_back(
+                    std::chrono::duration<double, std::milli>(now - *written).count());
             if (int(latencies.size()) >= decodings)
                 QCoreApplication::exit(0);
         });

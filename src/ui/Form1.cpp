@@ -8,8 +8,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,8 +87,8 @@ void Form1::build()
     windowFont.setWeight(QFont::Bold);
     setFont(windowFont);
     QIcon icon;
-    for (const char* image : {":/icons/sorvane-32-mono.xpm", ":/icons/sorvane-32.xpm",
-                              ":/icons/sorvane-16.xpm"})
+    for (const char* image :
+         {":/icons/sorvane-32-mono.xpm", ":/icons/sorvane-32.xpm", ":/icons/sorvane-16.xpm"})
         icon.addFile(QString::fromLatin1(image));
     setWindowIcon(icon);
 
@@ -97,8 +97,8 @@ void Form1::build()
         QWidget* widget = create(control);
         if (!widget)
             continue;
-        widget->setGeometry(twipsToPixels(
-            QRect(control.left, control.top, control.width, control.height), dpi));
+        widget->setGeometry(
+            twipsToPixels(QRect(control.left, control.top, control.width, control.height), dpi));
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(control.tabIndex, widget);
     }
@@ -216,14 +216,15 @@ void Form1::receive()
     if (m_comm1->portOpen())
         portLamp->setToolTip(QString());
     else if (!m_comm1->openError().isEmpty())
-        portLamp->setToolTip(tr("Impossibile aprire %1: %2")
-                                 .arg(m_comm1->device(), m_comm1->openError()));
+        portLamp->setToolTip(
+            tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
 }
 
 void Form1::portLost(const QString& reason)
 {
     setLampLit(Lamp::Shape1, false);
-    lamp(Lamp::Shape1)->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+    lamp(Lamp::Shape1)
+        ->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
 }
 
 void Form1::end()

@@ -45,6 +45,7 @@ struct Control {
     LampLooks lamp = {};
 };
 
+// clang-format off
 inline constexpr std::array<Control, 19> kControls{{
     {Kind::Timer, "Timer1"},
     {Kind::OptionButton, "Option1", 1080, 4080, 1332, 348, "COM 1", 7},
@@ -70,6 +71,7 @@ inline constexpr std::array<Control, 19> kControls{{
     {Kind::Label, "Label11", 960, 3720, 1692, 252, "Porta seriale del PC", 4},
     {Kind::Lamp, "Shape1", 2280, 2760, 732, 852, "", -1, {Figure::Circle, 0, kRed, true, kGreen}},
 }};
+// clang-format on
 
 // Device lamps have a solid black border; the port lamp's border is never drawn.
 inline constexpr QRgb kLampBorderColor = kBlack;

@@ -66,16 +66,14 @@ bool Transmitter::sendCharacter(unsigned char character)
     ++m_characters;
     switch (m_line.send(character, m_stop)) {
     case Line::Sent::Taken:
-    case Line::Sent::Stopped:
-        return true;
+    case Line::Sent::Stopped: return true;
     case Line::Sent::Dropped:
         // Nobody listening: with no pacing, wait one character time anyway
         // rather than spin on the refusals.
         if (m_pacing == Pacing::Fast)
             sleepUntil(fromNs(toNs(now()) + kSecondNs / kCharactersPerSecond));
         return true;
-    case Line::Sent::Failed:
-        break;
+    case Line::Sent::Failed: break;
     }
     return false;
 }
