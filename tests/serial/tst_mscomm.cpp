@@ -1,10 +1,10 @@
 #include "MSComm.h"
+#include "CpuTime.h"
 #include "PtyPair.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -14,14 +14,6 @@ QByteArray allByteValues()
     for (int value = 0; value < 256; ++value)
         bytes.append(char(value));
     return bytes;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
@@ -182,9 +174,9 @@ private Q_SLOTS:
 
         // Closed, the port no longer wakes the program: a second of waiting
         // costs next to no processor time.
-        const double before = cpuSeconds();
+        const double before = processCpuSeconds();
         QTest::qWait(1000);
-        QVERIFY2(cpuSeconds() - before < 0.3, "the program spins after the line failed");
+        QVERIFY2(processCpuSeconds() - before < 0.3, "the program spins after the line failed");
         QCOMPARE(lost.count(), 1);
     }
 };

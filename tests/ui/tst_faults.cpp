@@ -1,5 +1,6 @@
 #include "FormAccess.h"
 #include "PacedLine.h"
+#include "CpuTime.h"
 #include "PtyPair.h"
 #include "ReceivedText.h"
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -23,14 +23,6 @@ namespace {
 
 constexpr char kHoldVariable[] = "SORVANE_TEST_HOLD_DEVICE";
 constexpr char kChildVariable[] = "SORVANE_TEST_UNPRIVILEGED";
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Every byte value first, then a long stretch that does not repeat itself, so
 // that each received chunk can be found again in what was sent.
@@ -204,9 +196,9 @@ private Q_SLOTS:
         qInfo("tool tip: %s", qPrintable(why));
         QVERIFY(why.contains(device));
 
-        const double before = cpuSeconds();
+        const double before = processCpuSeconds();
         QTest::qWait(500);
-        QVERIFY2(cpuSeconds() - before < 0.2, "the program spins after a failed open");
+        QVERIFY2(processCpuSeconds() - before < 0.2, "the program spins after a failed open");
         if (holder.state() == QProcess::Running) {
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(5000));
