@@ -34,6 +34,7 @@ private Q_SLOTS:
     void steadyChangesAreHeldAndTheLastOneShows()
     {
         QLineEdit box;
+        box.setFocusPolicy(Qt::NoFocus); // no blinking cursor to add paints
         RepaintLimiter limiter(&box);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -51,7 +52,8 @@ private Q_SLOTS:
         const qint64 elapsed = clock.elapsed();
         QTRY_VERIFY(box.updatesEnabled()); // the last change is not left held
         QTest::qWait(2 * RepaintLimiter::kIntervalMs);
-        const int allowed = int(elapsed / RepaintLimiter::kIntervalMs) + 2;
+        // The first change at once, one each interval after it, and the last.
+        const int allowed = int(elapsed / RepaintLimiter::kIntervalMs) + 3;
         QVERIFY2(counter.paints <= allowed, qPrintable(QString::number(counter.paints)));
         QVERIFY(counter.paints >= 2);
     }
