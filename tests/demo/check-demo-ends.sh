@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The demo on a terminal of its own (a pseudo-terminal from `script`), ended in
+# each way a user ends it: every process of the demo must be gone afterwards.
+#   check-demo-ends.sh DEMO PROGRAM SENDER
+set -euo pipefail
+demo=$1 program=$2 sender=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-demo.XXXXXX")
+# A terminal that has closed must not end the test when it is written to.
+trap '' PIPE
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
+until_true() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+demo_pid= terminal_pid=
+cleanup() {
+    # Only what this test started: the demo's process group and its terminal.
+    [ -n "$demo_pid" ] && pkill -KILL -g "$demo_pid" 2>/dev/null
+    [ -n "$terminal_pid" ] && pkill -KILL -s "$(pgrep -P "$terminal_pid")" 2>/dev/null &&
+        kill -KILL "$terminal_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+program_runs() { pgrep -g "$demo_pid" -x "$(basename "$program")" >/dev/null; }
+# A process that has ended but not been reaped yet runs no more.
+demo_ended() { ! pgrep -g "$demo_pid" -r R,S,D,T,t >/dev/null; }
+
+# run_case NAME: types the demo's command into an interactive shell on a new
+# terminal, as a user does, and ends the demo as NAME says.
+run_case() {
+    local name=$1 keyboard shell
+    mkfifo "$work/$name.keys"
+    # A job of its own, so that Ctrl-C is not ignored in it; a shell that
+    # reads no start-up files and keeps no history.
+    set -m
+    script -qfc "bash --norc --noprofile +o history -i" /dev/null \
+        <"$work/$name.keys" >"$work/$name.screen" 2>&1 &
+    terminal_pid=$!
+    set +m
+    exec {keyboard}>"$work/$name.keys"
+    until_true 20 pgrep -P "$terminal_pid" >/dev/null || fail "$name: no shell started"
+    shell=$(pgrep -P "$terminal_pid")
+    printf "'%s' '%s' '%s'\n" "$demo" "$program" "$sender" >&"$keyboard"
+    # The shell runs the demo as a job of its own: a process group of its own.
+    until_true 20 pgrep -P "$shell" >/dev/null || fail "$name: no demo started"
+    demo_pid=$(pgrep -P "$shell")
+    until_true 20 program_runs || { cat "$work/$name.screen" >&2; fail "$name: no program started"; }
+
+    case $name in
+    ctrl-c) printf '\003' >&"$keyboard" ;;
+    terminal-closes) kill -KILL "$terminal_pid" ;;
+    sigterm) kill -TERM "$demo_pid" ;;
+    program-ends) pkill -TERM -g "$demo_pid" -x "$(basename "$program")" ;;
+    esac
+    if ! until_true 20 demo_ended; then
+        pgrep -a -g "$demo_pid" >&2 || true
+        fail "$name: the demo left processes running"
+    fi
+    # The shell leaves with its terminal; where that is still open, it is told to.
+    printf 'exit\n' >&"$keyboard" 2>/dev/null || true
+    exec {keyboard}>&-
+    wait "$terminal_pid" 2>/dev/null || true
+    demo_pid= terminal_pid=
+    echo "$name: program, sender and demo ended"
+}
+
+for name in ctrl-c terminal-closes sigterm program-ends; do
+    run_case "$name"
+done
