@@ -4,10 +4,10 @@ include(GNUInstallDirs)
 set(SORVANE_MAINTAINER "The Sorvane developers <sorvane@example.org>"
     CACHE STRING "Who answers for the package, as Name <address>")
 
-# The package holds what `cmake --install` writes: directories as Debian wants
-# them whatever the umask of the one who builds.
+# Folders as Debian wants them whatever the umask of the one who packages.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StagingPermissions.cmake")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sorvane)
