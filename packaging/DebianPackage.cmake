@@ -20,7 +20,6 @@ telegrams: a synchronisation character followed by a command that switches
 one of two devices on or off. Its window, in Italian, shows every received
 character and lights a lamp for the device last switched on or off.
 It only listens: it sends nothing on the line and keeps no settings.")
-set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
