@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // The five lamps of the panel, named as on the window.
 enum class Lamp {
     Shape1, // port open
@@ -8,6 +10,22 @@ enum class Lamp {
     Shape6, // device 2 switched off
     Shape7, // device 2 switched on
 };
+
+inline constexpr std::array<Lamp, 5> kLamps{Lamp::Shape1, Lamp::Shape4, Lamp::Shape5, Lamp::Shape6,
+                                            Lamp::Shape7};
+
+// The lamp's control name on the window.
+constexpr const char* lampName(Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::Shape1: return "Shape1";
+    case Lamp::Shape4: return "Shape4";
+    case Lamp::Shape5: return "Shape5";
+    case Lamp::Shape6: return "Shape6";
+    case Lamp::Shape7: return "Shape7";
+    }
+    return "";
+}
 
 // Where lamps are lit and put out; the window draws them.
 class LampPanel {

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "AccessibleFactory.h"
+#include "ControlGroup.h"
 #include "FormTable.h"
 #include "MSComm.h"
 #include "RepaintLimiter.h"
@@ -18,7 +20,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -43,19 +44,55 @@ int lampIndex(Lamp lamp)
     return static_cast<int>(lamp);
 }
 
-std::optional<Lamp> lampNamed(const QString& name)
+// The control of that name on the window; the table and the code name the
+// same controls, so a missing one is a fault in the program itself.
+template <typename T> T* named(const QWidget& window, const char* name)
 {
-    static constexpr std::array<std::pair<const char*, Lamp>, 5> kNames{{
-        {"Shape1", Lamp::Shape1},
-        {"Shape4", Lamp::Shape4},
-        {"Shape5", Lamp::Shape5},
-        {"Shape6", Lamp::Shape6},
-        {"Shape7", Lamp::Shape7},
-    }};
-    for (const auto& [lampName, lamp] : kNames)
-        if (name == QLatin1String(lampName))
-            return lamp;
-    return std::nullopt;
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("Form1 has no %s named %s", T::staticMetaObject.className(), name);
+    return control;
+}
+
+// One control of the table, made in its holder with the looks of its kind.
+QObject* make(const form::Control& control, QWidget* holder)
+{
+    const QString text = QString::fromUtf8(control.text);
+    switch (control.kind) {
+    case form::Kind::Timer: return new QTimer(holder);
+    case form::Kind::SerialComponent: return new MSComm(holder);
+    case form::Kind::Group: return new ControlGroup(holder);
+    case form::Kind::OptionButton: {
+        auto* option = new QRadioButton(text, holder);
+        QPalette palette = option->palette();
+        palette.setColor(QPalette::WindowText, QColor(form::kBlack));
+        option->setPalette(palette);
+        return option;
+    }
+    case form::Kind::CommandButton: {
+        auto* button = new QPushButton(text, holder);
+        button->setAutoDefault(false); // Enter and Esc press no button
+        button->setDefault(false);
+        return button;
+    }
+    case form::Kind::TextBox: {
+        auto* box = new QLineEdit(text, holder);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return box;
+    }
+    case form::Kind::Label: {
+        auto* label = new QLabel(text, holder);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case form::Kind::Lamp: {
+        auto* lamp = new Shape(control.lamp, holder);
+        lamp->setStateTexts(
+            {QString::fromUtf8(control.words.lit), QString::fromUtf8(control.words.out)});
+        return lamp;
+    }
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace
@@ -63,6 +100,7 @@ std::optional<Lamp> lampNamed(const QString& name)
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     build();
+    bind();
     ReceiveView& view = *this;
     m_loop = std::make_unique<ReceiveLoop>(*m_comm1, view, m_idle);
     m_portControl = std::make_unique<PortControl>(*m_comm1, view);
@@ -74,6 +112,7 @@ Form1::~Form1() = default;
 
 void Form1::build()
 {
+    installAccessibleFactory();
     const qreal dpi = screenDpi();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(form::kCaption));
@@ -94,82 +133,70 @@ void Form1::build()
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {
-        QWidget* widget = create(control);
-        if (!widget)
+        QWidget* holder = this;
+        if (control.group)
+            holder = named<ControlGroup>(*this, control.group);
+        QObject* made = make(control, holder);
+        made->setObjectName(QString::fromLatin1(control.name));
+        auto* widget = qobject_cast<QWidget*>(made);
+        if (!widget || control.kind == form::Kind::Group)
             continue;
+        const form::Place& place = control.place;
+        // A group stands at the window's corner, so a member's place is the same on both.
         widget->setGeometry(
-            twipsToPixels(QRect(control.left, control.top, control.width, control.height), dpi));
+            twipsToPixels(QRect(place.left, place.top, place.width, place.height), dpi));
+        QFont font = controlFont();
+        if (control.kind == form::Kind::TextBox) {
+            // The received text is laid out anew with every character; Latin
+            // text reads the same without kerning and ligatures, at a fraction
+            // of the cost.
+            font.setStyleStrategy(QFont::PreferNoShaping);
+        }
+        widget->setFont(font);
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(control.tabIndex, widget);
     }
+    for (ControlGroup* group : findChildren<ControlGroup*>())
+        group->fitToMembers();
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    nameForScreenReaders();
 }
 
-QWidget* Form1::create(const form::Control& control)
+// Each control that a caption names is named by it to a screen reader; a lamp
+// by the captions of its column and its row ("Dispositivo 1, Spegne").
+void Form1::nameForScreenReaders()
 {
-    const QString name = QString::fromLatin1(control.name);
-    const QString text = QString::fromUtf8(control.text);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-    case form::Kind::Timer:
-        m_timer1 = new QTimer(this);
-        m_timer1->setObjectName(name);
-        return nullptr;
-    case form::Kind::SerialComponent:
-        m_comm1 = new MSComm(this);
-        m_comm1->setObjectName(name);
-        return nullptr;
-    case form::Kind::OptionButton: {
-        auto* option = new QRadioButton(text, this);
-        QPalette palette = option->palette();
-        palette.setColor(QPalette::WindowText, QColor(form::kBlack));
-        option->setPalette(palette);
-        widget = option;
-        break;
+    for (const form::Control& control : form::kControls) {
+        QStringList captions;
+        for (const char* label : control.captions)
+            if (label)
+                captions << named<QLabel>(*this, label)->text();
+        if (captions.isEmpty())
+            continue;
+        auto* widget = named<QWidget>(*this, control.name);
+        widget->setAccessibleName(captions.join(QStringLiteral(", ")));
+        // A label's buddy is the control it labels, for a screen reader too.
+        if (captions.size() == 1)
+            named<QLabel>(*this, control.captions[0])->setBuddy(widget);
     }
-    case form::Kind::CommandButton: {
-        auto* button = new QPushButton(text, this);
-        button->setAutoDefault(false); // Enter and Esc press no button
-        button->setDefault(false);
-        widget = button;
-        break;
-    }
-    case form::Kind::TextBox:
-        m_text9 = new QLineEdit(text, this);
-        m_text9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_text9Repaint = new RepaintLimiter(m_text9);
-        widget = m_text9;
-        break;
-    case form::Kind::Label: {
-        auto* label = new QLabel(text, this);
-        label->setAlignment(Qt::AlignCenter);
-        widget = label;
-        break;
-    }
-    case form::Kind::Lamp: {
-        const form::LampLooks& looks = control.lamp;
-        auto* lamp = new Shape({looks.figure, looks.borderWidth, QColor(form::kLampBorderColor),
-                                QColor(looks.backColor), looks.opaque, QColor(looks.fillColor)},
-                               this);
-        if (const auto which = lampNamed(name))
-            m_lamps[lampIndex(*which)] = lamp;
-        widget = lamp;
-        break;
-    }
-    }
-    widget->setObjectName(name);
-    QFont font = controlFont();
-    if (control.kind == form::Kind::TextBox) {
-        // The received text is laid out anew with every character; Latin
-        // text reads the same without kerning and ligatures, at a fraction
-        // of the cost.
-        font.setStyleStrategy(QFont::PreferNoShaping);
-    }
-    widget->setFont(font);
-    return widget;
+}
+
+void Form1::bind()
+{
+    m_timer1 = named<QTimer>(*this, "Timer1");
+    m_comm1 = named<MSComm>(*this, "MSComm1");
+    m_text9 = named<QLineEdit>(*this, "Text9");
+    m_text9Repaint = new RepaintLimiter(m_text9);
+    m_option1 = named<QRadioButton>(*this, "Option1");
+    m_option2 = named<QRadioButton>(*this, "Option2");
+    m_command1 = named<QPushButton>(*this, "Command1");
+    m_command2 = named<QPushButton>(*this, "Command2");
+    m_command3 = named<QPushButton>(*this, "Command3");
+    for (const Lamp which : kLamps)
+        m_lamps[lampIndex(which)] = named<Shape>(*this, lampName(which));
 }
 
 void Form1::wire()
@@ -182,18 +209,13 @@ void Form1::wire()
     connect(m_comm1, &MSComm::dataArrived, this, [this] { m_loop->cycle(); });
     connect(m_comm1, &MSComm::closedOnError, this, &Form1::portLost);
 
-    auto* option1 = findChild<QRadioButton*>(QStringLiteral("Option1"));
-    auto* option2 = findChild<QRadioButton*>(QStringLiteral("Option2"));
-    option1->setChecked(true);
-    connect(option1, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(1); });
-    connect(option2, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(2); });
+    m_option1->setChecked(true);
+    connect(m_option1, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(1); });
+    connect(m_option2, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(2); });
 
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { m_portControl->stop(); });
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &Form1::receive);
-    connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &Form1::end);
+    connect(m_command1, &QPushButton::clicked, this, [this] { m_portControl->stop(); });
+    connect(m_command2, &QPushButton::clicked, this, &Form1::receive);
+    connect(m_command3, &QPushButton::clicked, this, &Form1::end);
 
     m_text9->setFocus();
 }

@@ -12,12 +12,11 @@
 
 class MSComm;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QTimer;
 class RepaintLimiter;
 class Shape;
-namespace form {
-struct Control;
-}
 
 // The program's one window: builds the form from its table and wires each
 // control's event to its operation. It decides nothing itself.
@@ -42,7 +41,8 @@ protected:
 
 private:
     void build();
-    QWidget* create(const form::Control& control);
+    void bind();
+    void nameForScreenReaders();
     void wire();
     void load();
 
@@ -62,6 +62,11 @@ private:
     MSComm* m_comm1 = nullptr;
     QLineEdit* m_text9 = nullptr;
     RepaintLimiter* m_text9Repaint = nullptr;
+    QRadioButton* m_option1 = nullptr;
+    QRadioButton* m_option2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
     std::array<Shape*, 5> m_lamps{};
     std::unique_ptr<ReceiveLoop> m_loop;
     std::unique_ptr<PortControl> m_portControl;

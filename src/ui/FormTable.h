@@ -1,13 +1,16 @@
 #pragma once
 
-#include "Shape.h"
+#include "Lamp.h"
+#include "LampLooks.h"
 
 #include <QRgb>
 
 #include <array>
+#include <string_view>
 
 // The main window as it is drawn up: every control in the order it is
-// created, with its place and size in twips.
+// created, with its place and size in twips, and the words that a screen
+// reader says of it.
 namespace form {
 
 inline constexpr QRgb kOrange = qRgb(255, 128, 0);
@@ -25,55 +28,131 @@ inline constexpr double kFontPoints = 7.8;
 // The window's own font; it would serve only text drawn on the window itself.
 inline constexpr double kWindowFontPoints = 13.8;
 
-enum class Kind { Timer, OptionButton, CommandButton, TextBox, SerialComponent, Label, Lamp };
-using Figure = Shape::Figure;
-
-struct LampLooks {
-    Figure figure = Figure::Circle;
-    int borderWidth = 0; // pixels; 0 for none
-    QRgb backColor = 0;
-    bool opaque = false;
-    QRgb fillColor = 0;
+enum class Kind {
+    Timer,
+    Group,
+    OptionButton,
+    CommandButton,
+    TextBox,
+    SerialComponent,
+    Label,
+    Lamp
 };
+using Figure = LampLooks::Figure;
+
+struct Place {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A lamp's state as a screen reader says it.
+struct StateWords {
+    const char* lit = "";
+    const char* out = "";
+};
+inline constexpr StateWords kDeviceWords{"acceso", "spento"};
+inline constexpr StateWords kPortWords{"aperta", "chiusa"};
 
 struct Control {
     Kind kind;
     const char* name;
-    int left = 0, top = 0, width = 0, height = 0;
+    Place place = {};
     const char* text = "";
-    int tabIndex = -1; // -1: not in the tab order
+    int tabIndex = -1;           // -1: not in the tab order
+    const char* group = nullptr; // the group it stands in; none: the window itself
+    // The labels whose captions name it to a screen reader: the caption above
+    // it, or a lamp's column and row.
+    std::array<const char*, 2> captions = {};
     LampLooks lamp = {};
+    StateWords words = {};
 };
 
 // clang-format off
-inline constexpr std::array<Control, 19> kControls{{
-    {Kind::Timer, "Timer1"},
-    {Kind::OptionButton, "Option1", 1080, 4080, 1332, 348, "COM 1", 7},
-    {Kind::CommandButton, "Command3", 7440, 2760, 1572, 732, "Esci", 6},
-    {Kind::OptionButton, "Option2", 1080, 4560, 972, 372, "COM 2", 3},
-    {Kind::CommandButton, "Command2", 3360, 2760, 1572, 732, "Ricevi i dati", 2},
-    {Kind::CommandButton, "Command1", 360, 2760, 1572, 732, "Blocca  la ricezione", 1},
-    {Kind::TextBox, "Text9", 240, 480, 8892, 288, "", 0},
-    {Kind::SerialComponent, "MSComm1"},
-    {Kind::Label, "Label4", 4680, 2160, 732, 252, "Accende", 11},
-    {Kind::Label, "Label3", 4560, 1680, 852, 252, "Spegne", 10},
-    {Kind::Label, "Label2", 5760, 960, 1092, 252, "Dispositivo 2", 9},
-    {Kind::Label, "Label1", 3120, 960, 1332, 252, "Dispositivo 1", 8},
-    {Kind::Lamp, "Shape7", 6000, 2160, 372, 372, "", -1,
-     {Figure::RoundedSquare, 3, kGreen, false, kRed}},
-    {Kind::Lamp, "Shape6", 6000, 1560, 372, 372, "", -1,
-     {Figure::RoundedSquare, 3, kOrange, true, kRed}},
-    {Kind::Lamp, "Shape5", 3480, 2160, 492, 372, "", -1,
-     {Figure::RoundedSquare, 3, kGreen, false, kGreen}},
-    {Kind::Lamp, "Shape4", 3480, 1560, 492, 372, "", -1,
-     {Figure::RoundedSquare, 3, kOrange, true, kRed}},
-    {Kind::Label, "Label10", 4200, 120, 1212, 252, "Dati ricevuti", 5},
-    {Kind::Label, "Label11", 960, 3720, 1692, 252, "Porta seriale del PC", 4},
-    {Kind::Lamp, "Shape1", 2280, 2760, 732, 852, "", -1, {Figure::Circle, 0, kRed, true, kGreen}},
+inline constexpr std::array<Control, 20> kControls{{
+    {.kind = Kind::Timer, .name = "Timer1"},
+    // The two option buttons as one group, named by their caption; it draws nothing.
+    {.kind = Kind::Group, .name = "PortOptions", .captions = {"Label11"}},
+    {.kind = Kind::OptionButton, .name = "Option1", .place = {1080, 4080, 1332, 348}, .text = "COM 1",
+     .tabIndex = 7, .group = "PortOptions"},
+    {.kind = Kind::CommandButton, .name = "Command3", .place = {7440, 2760, 1572, 732}, .text = "Esci",
+     .tabIndex = 6},
+    {.kind = Kind::OptionButton, .name = "Option2", .place = {1080, 4560, 972, 372}, .text = "COM 2",
+     .tabIndex = 3, .group = "PortOptions"},
+    {.kind = Kind::CommandButton, .name = "Command2", .place = {3360, 2760, 1572, 732},
+     .text = "Ricevi i dati", .tabIndex = 2},
+    {.kind = Kind::CommandButton, .name = "Command1", .place = {360, 2760, 1572, 732},
+     .text = "Blocca  la ricezione", .tabIndex = 1},
+    {.kind = Kind::TextBox, .name = "Text9", .place = {240, 480, 8892, 288}, .tabIndex = 0,
+     .captions = {"Label10"}},
+    {.kind = Kind::SerialComponent, .name = "MSComm1"},
+    {.kind = Kind::Label, .name = "Label4", .place = {4680, 2160, 732, 252}, .text = "Accende", .tabIndex = 11},
+    {.kind = Kind::Label, .name = "Label3", .place = {4560, 1680, 852, 252}, .text = "Spegne", .tabIndex = 10},
+    {.kind = Kind::Label, .name = "Label2", .place = {5760, 960, 1092, 252}, .text = "Dispositivo 2",
+     .tabIndex = 9},
+    {.kind = Kind::Label, .name = "Label1", .place = {3120, 960, 1332, 252}, .text = "Dispositivo 1",
+     .tabIndex = 8},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape7), .place = {6000, 2160, 372, 372},
+     .captions = {"Label2", "Label4"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kGreen, false, kRed},
+     .words = kDeviceWords},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape6), .place = {6000, 1560, 372, 372},
+     .captions = {"Label2", "Label3"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kOrange, true, kRed},
+     .words = kDeviceWords},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape5), .place = {3480, 2160, 492, 372},
+     .captions = {"Label1", "Label4"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kGreen, false, kGreen},
+     .words = kDeviceWords},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape4), .place = {3480, 1560, 492, 372},
+     .captions = {"Label1", "Label3"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kOrange, true, kRed},
+     .words = kDeviceWords},
+    {.kind = Kind::Label, .name = "Label10", .place = {4200, 120, 1212, 252}, .text = "Dati ricevuti",
+     .tabIndex = 5},
+    {.kind = Kind::Label, .name = "Label11", .place = {960, 3720, 1692, 252},
+     .text = "Porta seriale del PC", .tabIndex = 4},
+    // Its border colour is never drawn: the border has no width.
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape1), .place = {2280, 2760, 732, 852},
+     .captions = {"Label11"}, .lamp = {Figure::Circle, 0, kRed, kRed, true, kGreen},
+     .words = kPortWords},
 }};
 // clang-format on
 
-// Device lamps have a solid black border; the port lamp's border is never drawn.
-inline constexpr QRgb kLampBorderColor = kBlack;
+// The table's row of a control, or null.
+constexpr const Control* find(std::string_view name)
+{
+    for (const Control& control : kControls)
+        if (name == control.name)
+            return &control;
+    return nullptr;
+}
+
+constexpr bool everyCaptionIsALabel()
+{
+    for (const Control& control : kControls)
+        for (const char* caption : control.captions)
+            if (caption && (!find(caption) || find(caption)->kind != Kind::Label))
+                return false;
+    return true;
+}
+static_assert(everyCaptionIsALabel());
+
+// A group is made before its members, so that they are made in it.
+constexpr bool everyGroupComesBeforeItsMembers()
+{
+    for (const Control& control : kControls) {
+        if (!control.group)
+            continue;
+        const Control* group = find(control.group);
+        if (!group || group->kind != Kind::Group || group > &control)
+            return false;
+    }
+    return true;
+}
+static_assert(everyGroupComesBeforeItsMembers());
+
+constexpr bool everyLampIsDrawn()
+{
+    for (const Lamp lamp : kLamps)
+        if (!find(lampName(lamp)) || find(lampName(lamp))->kind != Kind::Lamp)
+            return false;
+    return true;
+}
+static_assert(everyLampIsDrawn());
 
 } // namespace form

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Shape::Shape(const Looks& looks, QWidget* parent) : QWidget(parent), m_looks(looks)
+Shape::Shape(const LampLooks& looks, QWidget* parent) : QWidget(parent), m_looks(looks)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -15,6 +15,24 @@ void Shape::setFillStyle(int style)
     m_fillStyle = style;
     update();
     Q_EMIT fillStyleChanged(style);
+    announceDescription(); // the state is the lamp's accessible description
+}
+
+bool Shape::event(QEvent* event)
+{
+    // The tool tip gives the reason of a failure, and a screen reader reads it
+    // with the state. The window sets it on every press of "Ricevi i dati".
+    if (event->type() == QEvent::ToolTipChange && toolTip() != m_announcedToolTip) {
+        m_announcedToolTip = toolTip();
+        announceDescription();
+    }
+    return QWidget::event(event);
+}
+
+void Shape::announceDescription()
+{
+    QAccessibleEvent change(this, QAccessible::DescriptionChanged);
+    m_announce(&change);
 }
 
 void Shape::paintEvent(QPaintEvent*)
@@ -25,7 +43,7 @@ void Shape::paintEvent(QPaintEvent*)
     const QRectF figure((width() - side) / 2 + inset, (height() - side) / 2 + inset,
                         side - 2 * inset, side - 2 * inset);
     QPainterPath path;
-    if (m_looks.figure == Figure::Circle) {
+    if (m_looks.figure == LampLooks::Figure::Circle) {
         path.addEllipse(figure);
     } else {
         const qreal radius = side / 6;
@@ -35,9 +53,9 @@ void Shape::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_looks.opaque)
-        painter.fillPath(path, m_looks.backColor);
+        painter.fillPath(path, QColor(m_looks.backColor));
     if (isLit())
-        painter.fillPath(path, m_looks.fillColor);
+        painter.fillPath(path, QColor(m_looks.fillColor));
     if (m_looks.borderWidth > 0)
-        painter.strokePath(path, QPen(m_looks.borderColor, m_looks.borderWidth));
+        painter.strokePath(path, QPen(QColor(m_looks.borderColor), m_looks.borderWidth));
 }

@@ -9,12 +9,6 @@
 #include <array>
 #include <utility>
 
-inline QString lampName(Lamp lamp)
-{
-    static const std::array<QString, 5> names{"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"};
-    return names[static_cast<int>(lamp)];
-}
-
 // A port whose arrivals the test makes; every open and read goes in the log.
 class FakePort : public ReceivePort {
 public:
@@ -64,7 +58,7 @@ public:
     void setLampLit(Lamp lamp, bool on) override
     {
         lit[static_cast<int>(lamp)] = on;
-        m_log << lampName(lamp) + (on ? " on" : " off");
+        m_log << QString::fromLatin1(lampName(lamp)) + (on ? " on" : " off");
     }
 
 private:
