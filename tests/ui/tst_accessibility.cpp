@@ -1,0 +1,223 @@
+#include "FormAccess.h"
+#include "PacedLine.h"
+#include "PtyPair.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+namespace {
+
+const QByteArray SYN("\x16");
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
+    if (!interface)
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    return interface;
+}
+
+QString description(QObject* object)
+{
+    return accessible(object)->text(QAccessible::Description);
+}
+
+// What a screen reader hears from the lamps: one line per accessibility
+// event, with the lamp's description as it reads when the event comes.
+struct Listener {
+    QStringList heard;
+
+    void listenTo(Shape* lamp)
+    {
+        lamp->setAnnounce([this](QAccessibleEvent* event) {
+            const QString what = event->type() == QAccessible::DescriptionChanged
+                                     ? event->accessibleInterface()->text(QAccessible::Description)
+                                     : QStringLiteral("event %1").arg(int(event->type()));
+            heard << event->object()->objectName() + ": " + what;
+        });
+    }
+};
+
+} // namespace
+
+// The window as a screen reader finds it, through Qt's accessibility layer.
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_com1 = qgetenv("SORVANE_COM1"); }
+    void init()
+    {
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        qputenv("SORVANE_COM1", m_com1); // a test's own line is gone with it
+    }
+
+    void everyObjectHasAName()
+    {
+        QList<QAccessibleInterface*> pending{accessible(m_form.get())};
+        int seen = 0;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* object = pending.takeFirst();
+            QVERIFY2(!object->text(QAccessible::Name).isEmpty(),
+                     qPrintable(object->object()->objectName()));
+            for (int i = 0; i < object->childCount(); ++i)
+                pending << object->child(i);
+            ++seen;
+        }
+        QCOMPARE(seen, 1 + 18); // the window, the port options' group and the 17 controls that show
+    }
+
+    void receivedTextIsLabelledByItsCaption()
+    {
+        QAccessibleInterface* box = accessible(FormAccess{*m_form}.text9());
+        QCOMPARE(box->role(), QAccessible::EditableText);
+        QCOMPARE(box->text(QAccessible::Name), "Dati ricevuti");
+        const auto labels = box->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object()->objectName(), "Label10");
+    }
+
+    void lampsAreNamedByTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Shape1") << "Shape1"
+                                << "Porta seriale del PC";
+        QTest::newRow("Shape4") << "Shape4"
+                                << "Dispositivo 1, Spegne";
+        QTest::newRow("Shape5") << "Shape5"
+                                << "Dispositivo 1, Accende";
+        QTest::newRow("Shape6") << "Shape6"
+                                << "Dispositivo 2, Spegne";
+        QTest::newRow("Shape7") << "Shape7"
+                                << "Dispositivo 2, Accende";
+    }
+    void lampsAreNamedByTheirCaptions()
+    {
+        QFETCH(QString, lamp);
+        QFETCH(QString, name);
+        QAccessibleInterface* shape = accessible(FormAccess{*m_form}.lamp(qPrintable(lamp)));
+        QCOMPARE(shape->text(QAccessible::Name), name);
+        QCOMPARE(shape->role(), QAccessible::StatusBar);
+        QVERIFY(shape->isValid());
+    }
+
+    void lampStateReadsInWords_data()
+    {
+        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<bool>("lit");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("Shape1 lit") << "Shape1" << true << "aperta";
+        QTest::newRow("Shape1 out") << "Shape1" << false << "chiusa";
+        QTest::newRow("Shape4 lit") << "Shape4" << true << "acceso";
+        QTest::newRow("Shape4 out") << "Shape4" << false << "spento";
+        QTest::newRow("Shape7 lit") << "Shape7" << true << "acceso";
+        QTest::newRow("Shape7 out") << "Shape7" << false << "spento";
+    }
+    void lampStateReadsInWords()
+    {
+        QFETCH(QString, lamp);
+        QFETCH(bool, lit);
+        QFETCH(QString, state);
+        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+        QCOMPARE(description(shape), state);
+    }
+
+    void eachChangeIsAnnouncedOnce_data()
+    {
+        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<QList<int>>("fillSettings");
+        QTest::addColumn<QStringList>("heard");
+        constexpr int lit = Shape::kFilled, out = Shape::kTransparent;
+        QTest::newRow("device lamp") << "Shape5" << QList<int>{out, lit, lit, lit, out, out}
+                                     << QStringList{"Shape5: acceso", "Shape5: spento"};
+        QTest::newRow("port lamp")
+            << "Shape1" << QList<int>{lit, out, out, lit, lit}
+            << QStringList{"Shape1: aperta", "Shape1: chiusa", "Shape1: aperta"};
+    }
+    void eachChangeIsAnnouncedOnce()
+    {
+        QFETCH(QString, lamp);
+        QFETCH(QList<int>, fillSettings);
+        QFETCH(QStringList, heard);
+        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        Listener listener;
+        listener.listenTo(shape);
+        for (const int setting : fillSettings)
+            shape->setFillStyle(setting);
+        QCOMPARE(listener.heard, heard);
+    }
+
+    // The receive loop writes the port lamp on every pass and the three other
+    // device lamps out on every decoding: only the changes are heard.
+    void receivingAnnouncesOnlyChanges()
+    {
+        PtyPair com1;
+        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
+        FormAccess ui{*m_form};
+        Listener listener;
+        for (const Lamp lamp : kLamps)
+            listener.listenTo(ui.lamp(lampName(lamp)));
+        ui.click(ui.button("Command2"));
+        PacedLine line(com1);
+        line.send((SYN + "F").repeated(10));
+        QTRY_VERIFY_WITH_TIMEOUT(line.sent() == 20 && ui.text9()->text().size() == 20, 5000);
+        QCOMPARE(listener.heard, (QStringList{"Shape1: aperta", "Shape5: acceso"}));
+    }
+
+    void portLampGivesTheReasonOfAFailedOpen()
+    {
+        // COM 1 names a device that does not exist.
+        FormAccess ui{*m_form};
+        Shape* portLamp = ui.lamp("Shape1");
+        Listener listener;
+        listener.listenTo(portLamp);
+        ui.click(ui.button("Command2"));
+        QVERIFY(!portLamp->toolTip().isEmpty());
+        const QString said = "chiusa. " + portLamp->toolTip();
+        QCOMPARE(description(portLamp), said);
+        QCOMPARE(listener.heard, QStringList{"Shape1: " + said});
+
+        ui.click(ui.button("Command2")); // the same failure again: nothing new to hear
+        QCOMPARE(listener.heard.size(), 1);
+    }
+
+    void portOptionsStandInTheirGroup()
+    {
+        FormAccess ui{*m_form};
+        QAccessibleInterface* option1 = accessible(ui.option("Option1"));
+        QAccessibleInterface* option2 = accessible(ui.option("Option2"));
+        QAccessibleInterface* group = option1->parent();
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), "Porta seriale del PC");
+        QCOMPARE(group->childCount(), 2);
+        QCOMPARE(option2->parent()->object(), group->object());
+        const auto onScreen = [](QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        QCOMPARE(group->rect(),
+                 onScreen(ui.option("Option1")).united(onScreen(ui.option("Option2"))));
+
+        // The group takes no one else's place: what lies beside its members
+        // is found as before, by a screen reader's pointer and the mouse alike.
+        auto* label = ui.get<QLabel>("Label11");
+        const QPoint onLabel = label->mapToGlobal(label->rect().center());
+        QCOMPARE(accessible(m_form.get())->childAt(onLabel.x(), onLabel.y())->object(), label);
+        const QPoint corner = ui.button("Command1")->geometry().topLeft() - QPoint(2, 2);
+        QCOMPARE(m_form->childAt(corner), nullptr);
+    }
+
+private:
+    QByteArray m_com1;
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
