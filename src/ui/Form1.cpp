@@ -165,22 +165,24 @@ void Form1::build()
     nameForScreenReaders();
 }
 
-// Each control that a caption names is named by it to a screen reader; a lamp
-// by the captions of its column and its row ("Dispositivo 1, Spegne").
+// A lamp is named by the captions of its column and its row ("Dispositivo 1,
+// Spegne"); any other control that a caption names is that label's buddy,
+// which a screen reader reads as the control's label.
 void Form1::nameForScreenReaders()
 {
     for (const form::Control& control : form::kControls) {
+        if (!control.captions[0])
+            continue;
+        auto* widget = named<QWidget>(*this, control.name);
+        if (control.kind != form::Kind::Lamp) {
+            named<QLabel>(*this, control.captions[0])->setBuddy(widget);
+            continue;
+        }
         QStringList captions;
         for (const char* label : control.captions)
             if (label)
                 captions << named<QLabel>(*this, label)->text();
-        if (captions.isEmpty())
-            continue;
-        auto* widget = named<QWidget>(*this, control.name);
         widget->setAccessibleName(captions.join(QStringLiteral(", ")));
-        // A label's buddy is the control it labels, for a screen reader too.
-        if (captions.size() == 1)
-            named<QLabel>(*this, control.captions[0])->setBuddy(widget);
     }
 }
 

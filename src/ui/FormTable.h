@@ -59,8 +59,8 @@ struct Control {
     const char* text = "";
     int tabIndex = -1;           // -1: not in the tab order
     const char* group = nullptr; // the group it stands in; none: the window itself
-    // The labels whose captions name it to a screen reader: the caption above
-    // it, or a lamp's column and row.
+    // The labels whose captions name it to a screen reader: the one caption of
+    // a box or a group, or a lamp's column and row.
     std::array<const char*, 2> captions = {};
     LampLooks lamp = {};
     StateWords words = {};
@@ -131,6 +131,20 @@ constexpr bool everyCaptionIsALabel()
     return true;
 }
 static_assert(everyCaptionIsALabel());
+
+// A label is the buddy of one box or group at most; lamps only take their
+// names from captions.
+constexpr bool everyLabelCaptionsOneControl()
+{
+    for (const Control& one : kControls)
+        for (const Control& other : kControls)
+            if (&one != &other && one.kind != Kind::Lamp && other.kind != Kind::Lamp &&
+                one.captions[0] && other.captions[0] &&
+                std::string_view(one.captions[0]) == other.captions[0])
+                return false;
+    return true;
+}
+static_assert(everyLabelCaptionsOneControl());
 
 // A group is made before its members, so that they are made in it.
 constexpr bool everyGroupComesBeforeItsMembers()

@@ -73,6 +73,13 @@ private Q_SLOTS:
         QCOMPARE(seen, 1 + 18); // the window, the port options' group and the 17 controls that show
     }
 
+    void windowIsNamedByItsTitle()
+    {
+        QAccessibleInterface* window = accessible(m_form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), "Sorvane  300 bit/s");
+    }
+
     void receivedTextIsLabelledByItsCaption()
     {
         QAccessibleInterface* box = accessible(FormAccess{*m_form}.text9());
@@ -198,6 +205,9 @@ private Q_SLOTS:
         QCOMPARE(group->role(), QAccessible::Grouping);
         QCOMPARE(group->text(QAccessible::Name), "Porta seriale del PC");
         QCOMPARE(group->childCount(), 2);
+        const auto labels = group->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object()->objectName(), "Label11");
         QCOMPARE(option2->parent()->object(), group->object());
         const auto onScreen = [](QWidget* widget) {
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
