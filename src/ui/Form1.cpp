@@ -95,6 +95,23 @@ QObject* make(const form::Control& control, QWidget* holder)
     Q_UNREACHABLE();
 }
 
+// Puts a control in its place, in the form's font. A group stands at the
+// window's corner, so a member's place is the same on both.
+void place(QWidget* widget, const form::Control& control, qreal dpi)
+{
+    const form::Place& place = control.place;
+    widget->setGeometry(
+        twipsToPixels(QRect(place.left, place.top, place.width, place.height), dpi));
+    QFont font = controlFont();
+    if (control.kind == form::Kind::TextBox) {
+        // The received text is laid out anew with every character; Latin
+        // text reads the same without kerning and ligatures, at a fraction
+        // of the cost.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    widget->setFont(font);
+}
+
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -141,18 +158,7 @@ void Form1::build()
         auto* widget = qobject_cast<QWidget*>(made);
         if (!widget || control.kind == form::Kind::Group)
             continue;
-        const form::Place& place = control.place;
-        // A group stands at the window's corner, so a member's place is the same on both.
-        widget->setGeometry(
-            twipsToPixels(QRect(place.left, place.top, place.width, place.height), dpi));
-        QFont font = controlFont();
-        if (control.kind == form::Kind::TextBox) {
-            // The received text is laid out anew with every character; Latin
-            // text reads the same without kerning and ligatures, at a fraction
-            // of the cost.
-            font.setStyleStrategy(QFont::PreferNoShaping);
-        }
-        widget->setFont(font);
+        place(widget, control, dpi);
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(control.tabIndex, widget);
     }
