@@ -2,6 +2,7 @@
 
 #include "FormTable.h"
 #include "MSComm.h"
+#include "PortToolTip.h"
 #include "RepaintLimiter.h"
 #include "Shape.h"
 #include "Twips.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -185,6 +187,8 @@ void Form1::wire()
     auto* option1 = findChild<QRadioButton*>(QStringLiteral("Option1"));
     auto* option2 = findChild<QRadioButton*>(QStringLiteral("Option2"));
     option1->setChecked(true);
+    new PortToolTip(option1, 1);
+    new PortToolTip(option2, 2);
     connect(option1, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(1); });
     connect(option2, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(2); });
 
@@ -216,15 +220,20 @@ void Form1::receive()
     if (m_comm1->portOpen())
         portLamp->setToolTip(QString());
     else if (!m_comm1->openError().isEmpty())
-        portLamp->setToolTip(
-            tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
+        tellFailure(tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
 }
 
 void Form1::portLost(const QString& reason)
 {
     setLampLit(Lamp::Shape1, false);
-    lamp(Lamp::Shape1)
-        ->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+}
+
+void Form1::tellFailure(const QString& why)
+{
+    lamp(Lamp::Shape1)->setToolTip(why);
+    // For a user who started the program from a terminal.
+    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 void Form1::end()

@@ -1,0 +1,133 @@
+#include "LineGuard.h"
+
+#include "PortList.h"
+#include "PortLock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString groupOf(const QString& device)
+{
+    struct stat entry {};
+    if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
+        return {};
+    const group* owner = ::getgrgid(entry.st_gid);
+    return owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+}
+
+QString userName()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
+{
+    PortFailure failure{kind};
+    if (pid) {
+        failure.holderPid = *pid;
+        failure.holder = programOf(*pid);
+    }
+    return failure;
+}
+
+} // namespace
+
+PortFailure missingDevice()
+{
+    PortFailure failure{PortFailure::Kind::Missing};
+    for (const PortRecord& port : inComOrder(machinePorts()))
+        failure.machinePorts << port.path;
+    return failure;
+}
+
+LineGuard::~LineGuard()
+{
+    if (m_probe >= 0)
+        ::close(m_probe);
+}
+
+std::optional<PortFailure> LineGuard::checkBefore()
+{
+    m_probe = ::open(QFile::encodeName(m_device).constData(),
+                     O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = m_probe < 0 ? errno : 0;
+    if (openError != 0 && openError != EBUSY)
+        return failureFromErrno(openError);
+
+    const LockFinding lock = checkLockFiles(m_device);
+    if (lock.state == LockFinding::State::Held) {
+        PortFailure failure{PortFailure::Kind::HeldByLock};
+        failure.lockFile = lock.file;
+        failure.holderPid = lock.owner.pid;
+        failure.holder =
+            lock.owner.program.isEmpty() ? programOf(lock.owner.pid) : lock.owner.program;
+        return failure;
+    }
+    if (lock.state == LockFinding::State::StaleKept) {
+        PortFailure failure{PortFailure::Kind::StaleLock};
+        failure.lockFile = lock.file;
+        return failure;
+    }
+
+    // Another program's exclusive open keeps an ordinary user out (EBUSY);
+    // root gets in regardless, so we ask the line itself.
+    int exclusive = 0;
+#ifdef TIOCGEXCL
+    if (m_probe >= 0 && ::ioctl(m_probe, TIOCGEXCL, &exclusive) != 0)
+        exclusive = 0;
+#endif
+    if (openError == EBUSY || exclusive != 0)
+        return heldBy(PortFailure::Kind::HeldOpen, openerOf(m_device));
+    return std::nullopt;
+}
+
+std::optional<PortFailure> LineGuard::takeLine(int descriptor)
+{
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return std::nullopt;
+    if (errno != EWOULDBLOCK)
+        return std::nullopt; // a device without flock(): the other checks stand
+    return heldBy(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device));
+}
+
+PortFailure LineGuard::openFailure(QSerialPort::SerialPortError error) const
+{
+    if (error == QSerialPort::DeviceNotFoundError)
+        return missingDevice();
+    PortFailure failure{PortFailure::Kind::Other};
+    failure.portError = error;
+    return failure;
+}
+
+PortFailure LineGuard::failureFromErrno(int error) const
+{
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR: return missingDevice();
+    case EACCES:
+    case EPERM: {
+        PortFailure failure{PortFailure::Kind::NoPermission};
+        failure.group = groupOf(m_device);
+        failure.user = userName();
+        return failure;
+    }
+    default: {
+        PortFailure failure{PortFailure::Kind::Other};
+        failure.systemError = error;
+        return failure;
+    }
+    }
+}
