@@ -81,7 +81,7 @@ std::optional<qint64> flockHolder(const QByteArray& procLocks, unsigned major, u
                             QByteArray::number(inode);
     for (const QByteArray& line : procLocks.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields[1] != "FLOCK" || fields[3] == "->")
+        if (fields.size() < 6 || fields[1] != "FLOCK")
             continue;
         if (fields[5] == file)
             return positiveNumber(fields[4]);
