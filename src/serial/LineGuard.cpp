@@ -81,14 +81,17 @@ std::optional<PortFailure> LineGuard::checkBefore()
     }
 
     // Another program's exclusive open keeps an ordinary user out (EBUSY);
-    // root gets in regardless, so we ask the line itself.
-    int exclusive = 0;
-#ifdef TIOCGEXCL
-    if (m_probe >= 0 && ::ioctl(m_probe, TIOCGEXCL, &exclusive) != 0)
-        exclusive = 0;
-#endif
-    if (openError == EBUSY || exclusive != 0)
+    // root gets in regardless, so we ask the line itself. A pseudo-terminal
+    // keeps the flag after its holder has gone, for as long as its far end
+    // is open: busy only while someone has the device open.
+    if (openError == EBUSY)
         return heldBy(PortFailure::Kind::HeldOpen, openerOf(m_device));
+#ifdef TIOCGEXCL
+    int exclusive = 0;
+    if (m_probe >= 0 && ::ioctl(m_probe, TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
+        if (const auto opener = openerOf(m_device))
+            return heldBy(PortFailure::Kind::HeldOpen, opener);
+#endif
     return std::nullopt;
 }
 
