@@ -12,17 +12,27 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
-QString groupOf(const QString& device)
+// The device's group, and whether the user is its owner or in that group
+// already (then adding the user to it mends nothing).
+std::pair<QString, bool> groupOf(const QString& device)
 {
     struct stat entry {};
     if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
         return {};
     const group* owner = ::getgrgid(entry.st_gid);
-    return owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    const QString name =
+        owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    bool member = entry.st_uid == ::geteuid() || entry.st_gid == ::getegid();
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i)
+        member = member || groups[i] == entry.st_gid;
+    return {name, member};
 }
 
 QString userName()
@@ -123,7 +133,7 @@ PortFailure LineGuard::failureFromErrno(int error) const
     case EACCES:
     case EPERM: {
         PortFailure failure{PortFailure::Kind::NoPermission};
-        failure.group = groupOf(m_device);
+        std::tie(failure.group, failure.inGroup) = groupOf(m_device);
         failure.user = userName();
         return failure;
     }

@@ -24,6 +24,7 @@ struct PortFailure {
     QString lockFile;         // HeldByLock, StaleLock
     QString group;            // NoPermission: the device's group
     QString user;             // NoPermission: who runs the program
+    bool inGroup = false;     // NoPermission: already the owner or in the group
     QStringList machinePorts; // Missing: the serial ports this machine has
     int systemError = 0;      // Other: errno, when the system gave one
     int portError = 0;        // Other: the serial port's own error kind otherwise

@@ -1,10 +1,9 @@
-#include "MSComm.h"
 #include "CpuTime.h"
+#include "MSComm.h"
 #include "PtyPair.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
 
 namespace {
 

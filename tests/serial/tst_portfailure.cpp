@@ -58,6 +58,9 @@ private Q_SLOTS:
         QTest::newRow("no permission") << denied
                                        << QStringList{"permesso negato", "gruppo dialout", "anna",
                                                       "sudo adduser anna dialout"};
+        denied.inGroup = true;
+        QTest::newRow("no permission, though in the group")
+            << denied << QStringList{"permesso negato", "gruppo dialout", "permessi"};
         PortFailure stale(Kind::StaleLock);
         stale.lockFile = "/run/lock/LCK..ttyS0";
         QTest::newRow("stale lock we may not remove")
