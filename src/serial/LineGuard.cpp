@@ -1,6 +1,8 @@
 #include "LineGuard.h"
 
 #include "PortList.h"
+
+#ifdef Q_OS_UNIX
 #include "PortLock.h"
 
 #include <QFile>
@@ -14,6 +16,26 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#endif
+
+PortFailure missingDevice()
+{
+    PortFailure failure{PortFailure::Kind::Missing};
+    for (const PortRecord& port : inComOrder(machinePorts()))
+        failure.machinePorts << port.path;
+    return failure;
+}
+
+PortFailure LineGuard::openFailure(QSerialPort::SerialPortError error) const
+{
+    if (error == QSerialPort::DeviceNotFoundError)
+        return missingDevice();
+    PortFailure failure{PortFailure::Kind::Other};
+    failure.portError = error;
+    return failure;
+}
+
+#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -52,14 +74,6 @@ PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
 }
 
 } // namespace
-
-PortFailure missingDevice()
-{
-    PortFailure failure{PortFailure::Kind::Missing};
-    for (const PortRecord& port : inComOrder(machinePorts()))
-        failure.machinePorts << port.path;
-    return failure;
-}
 
 LineGuard::~LineGuard()
 {
@@ -105,22 +119,13 @@ std::optional<PortFailure> LineGuard::checkBefore()
     return std::nullopt;
 }
 
-std::optional<PortFailure> LineGuard::takeLine(int descriptor)
+std::optional<PortFailure> LineGuard::takeLine(QSerialPort& port)
 {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+    if (::flock(port.handle(), LOCK_EX | LOCK_NB) == 0)
         return std::nullopt;
     if (errno != EWOULDBLOCK)
         return std::nullopt; // a device without flock(): the other checks stand
     return heldBy(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device));
-}
-
-PortFailure LineGuard::openFailure(QSerialPort::SerialPortError error) const
-{
-    if (error == QSerialPort::DeviceNotFoundError)
-        return missingDevice();
-    PortFailure failure{PortFailure::Kind::Other};
-    failure.portError = error;
-    return failure;
 }
 
 PortFailure LineGuard::failureFromErrno(int error) const
@@ -144,3 +149,18 @@ PortFailure LineGuard::failureFromErrno(int error) const
     }
     }
 }
+
+#else // the port's own checks are all there is
+
+LineGuard::~LineGuard() = default;
+
+std::optional<PortFailure> LineGuard::checkBefore()
+{
+    return std::nullopt;
+}
+
+std::optional<PortFailure> LineGuard::takeLine(QSerialPort&)
+{
+    return std::nullopt;
+}
+#endif

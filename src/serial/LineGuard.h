@@ -21,9 +21,9 @@ public:
     // holds it. The device stays open here until the guard ends, so that the
     // line is not hung up between this look and the port's own opening.
     std::optional<PortFailure> checkBefore();
-    // Once the port is open on this descriptor: takes the line with an
-    // exclusive flock(), held for as long as the descriptor is open.
-    std::optional<PortFailure> takeLine(int descriptor);
+    // Once the port is open: takes the line with an exclusive flock() on its
+    // descriptor, held for as long as the port stays open.
+    std::optional<PortFailure> takeLine(QSerialPort& port);
     // Why the port's own opening failed after the checks had passed.
     PortFailure openFailure(QSerialPort::SerialPortError error) const;
 

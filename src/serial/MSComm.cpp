@@ -63,7 +63,7 @@ void MSComm::setPortOpen(bool open)
         m_port.clearError();
         return;
     }
-    if (const auto failure = guard.takeLine(m_port.handle())) {
+    if (const auto failure = guard.takeLine(m_port)) {
         m_port.close();
         m_port.clearError();
         m_openError = failureText(*failure);
