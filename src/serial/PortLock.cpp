@@ -105,7 +105,7 @@ LockFinding checkLockFiles(const QString& device)
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const auto owner = parseLockFile(file.read(64));
+            const auto owner = parseLockFile(file.read(512));
             file.close();
             // A lock of another machine (a shared lock folder) cannot be
             // checked here: it holds.
