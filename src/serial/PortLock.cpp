@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr const char* kLockFolders[] = {"/run/lock", "/var/lock"};
+// The lock folder, and the others where Qt Serial Port puts its lock file
+// when that one is not writable.
+constexpr const char* kLockFolders[] = {
+    "/run/lock",       "/var/lock",         "/etc/locks", "/var/spool/locks",
+    "/var/spool/uucp", "/var/lock/lockdev", "/tmp",       "/var/tmp"};
 
 std::optional<qint64> positiveNumber(QByteArrayView text)
 {
