@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -318,12 +319,10 @@ private:
         const QByteArray output = child.readAll();
         if (child.exitCode() == 77)
             QSKIP("this machine gives no ordinary user (nobody) to try it with");
+        static const QRegularExpression said("(tool tip|stderr):.*");
         for (const QByteArray& line : output.split('\n'))
-            if (line.contains("tool tip:") || line.contains("stderr:"))
-                qInfo("as nobody, %s",
-                      line.mid(line.indexOf("tool tip:") >= 0 ? line.indexOf("tool tip:")
-                                                              : line.indexOf("stderr:"))
-                          .constData());
+            if (const auto match = said.match(QString::fromUtf8(line)); match.hasMatch())
+                qInfo("as nobody, %s", qPrintable(match.captured()));
         QVERIFY2(child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("tool tip:"), output.constData());
     }
