@@ -1,5 +1,6 @@
 #include "MSComm.h"
 
+#include "LineGuard.h"
 #include "PortName.h"
 
 MSComm::MSComm(QObject* parent) : QObject(parent)
@@ -50,10 +51,22 @@ void MSComm::setPortOpen(bool open)
         return;
     }
 
-    m_port.setPortName(device());
+    const QString device = this->device();
+    LineGuard guard(device);
+    if (const auto failure = guard.checkBefore()) {
+        m_openError = failureText(*failure);
+        return;
+    }
+    m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadOnly)) {
-        m_openError = m_port.errorString();
+        m_openError = failureText(guard.openFailure(m_port.error()));
         m_port.clearError();
+        return;
+    }
+    if (const auto failure = guard.takeLine(m_port)) {
+        m_port.close();
+        m_port.clearError();
+        m_openError = failureText(*failure);
         return;
     }
     m_openError.clear();
@@ -91,7 +104,7 @@ void MSComm::noteError(QSerialPort::SerialPortError error)
         return;
     // Qt repeats a line error for as long as the port stays open, at full
     // speed; close it, but only once the port's own handler has returned.
-    m_lineError = m_port.errorString();
+    m_lineError = failureText(PortFailure(PortFailure::Kind::LineLost));
     QMetaObject::invokeMethod(this, &MSComm::closeAfterError, Qt::QueuedConnection);
 }
 

@@ -1,16 +1,42 @@
 #include "PortName.h"
 
+#include "PortList.h"
+
 #include <QtGlobal>
+
+namespace {
+
+QString chosenDevice(int port)
+{
+    const QByteArray variable = "SORVANE_COM" + QByteArray::number(port);
+    return qEnvironmentVariable(variable.constData());
+}
+
+QString deviceAmong(int port, const QList<PortRecord>& ports)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(ports);
+    const QString chosen = chosenDevice(port);
+    return chosen.isEmpty() ? QStringLiteral("COM") + QString::number(port) : chosen;
+#else
+    return comDevice(port, ports, chosenDevice(port));
+#endif
+}
+
+} // namespace
 
 QString deviceForPort(int port)
 {
-    const QString number = QString::number(port);
-    const QString chosen = qEnvironmentVariable(("SORVANE_COM" + number).toLatin1().constData());
-    if (!chosen.isEmpty())
-        return chosen;
-#ifdef Q_OS_WIN
-    return "COM" + number;
-#else
-    return "/dev/ttyS" + QString::number(port - 1);
-#endif
+    const QString chosen = chosenDevice(port);
+    return chosen.isEmpty() ? deviceAmong(port, machinePorts()) : chosen;
+}
+
+QString describedDeviceForPort(int port)
+{
+    const QList<PortRecord> ports = machinePorts();
+    const QString device = deviceAmong(port, ports);
+    const auto record = recordOf(device, ports);
+    if (!record || record->description.isEmpty())
+        return device;
+    return device + QStringLiteral(" - ") + record->description;
 }

@@ -4,6 +4,7 @@
 #include "ControlGroup.h"
 #include "FormTable.h"
 #include "MSComm.h"
+#include "PortToolTip.h"
 #include "RepaintLimiter.h"
 #include "Shape.h"
 #include "Twips.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -218,6 +220,8 @@ void Form1::wire()
     connect(m_comm1, &MSComm::closedOnError, this, &Form1::portLost);
 
     m_option1->setChecked(true);
+    new PortToolTip(m_option1, 1);
+    new PortToolTip(m_option2, 2);
     connect(m_option1, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(1); });
     connect(m_option2, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(2); });
 
@@ -246,15 +250,20 @@ void Form1::receive()
     if (m_comm1->portOpen())
         portLamp->setToolTip(QString());
     else if (!m_comm1->openError().isEmpty())
-        portLamp->setToolTip(
-            tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
+        tellFailure(tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
 }
 
 void Form1::portLost(const QString& reason)
 {
     setLampLit(Lamp::Shape1, false);
-    lamp(Lamp::Shape1)
-        ->setToolTip(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+}
+
+void Form1::tellFailure(const QString& why)
+{
+    lamp(Lamp::Shape1)->setToolTip(why);
+    // For a user who started the program from a terminal.
+    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 void Form1::end()

@@ -49,6 +49,7 @@ private:
     void tick();
     void receive();
     void portLost(const QString& reason);
+    void tellFailure(const QString& why);
     void end();
 
     // ReceiveView

@@ -1,10 +1,9 @@
-#include "MSComm.h"
 #include "CpuTime.h"
+#include "MSComm.h"
 #include "PtyPair.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
 
 namespace {
 
@@ -131,7 +130,9 @@ private Q_SLOTS:
         QVERIFY(comm.setCommPort(2));
         comm.setPortOpen(true);
         QVERIFY(!comm.portOpen());
-        QVERIFY(!comm.openError().isEmpty());
+        QVERIFY2(comm.openError().contains("non esiste") &&
+                     comm.openError().contains("SORVANE_COM2"),
+                 qPrintable(comm.openError()));
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
         MSComm second;
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
-        QVERIFY(!second.openError().isEmpty());
+        QVERIFY2(second.openError().contains("occupata"), qPrintable(second.openError()));
         QVERIFY(line.comm.portOpen());
 
         line.comm.setPortOpen(false); // released: the other may have it now
@@ -170,7 +171,8 @@ private Q_SLOTS:
         line.pty.closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!line.comm.portOpen(), 1000);
         QCOMPARE(lost.count(), 1);
-        QVERIFY(!lost.first().first().toString().isEmpty());
+        QVERIFY2(lost.first().first().toString().contains("scollegato"),
+                 qPrintable(lost.first().first().toString()));
 
         // Closed, the port no longer wakes the program: a second of waiting
         // costs next to no processor time.

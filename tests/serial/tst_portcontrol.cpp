@@ -13,8 +13,8 @@ struct PortLamp : LampPanel {
     void setLampLit(Lamp lamp, bool lit) override
     {
         QCOMPARE(lamp, Lamp::Shape1);
-        writes << QString("%1 (port %2)").arg(lit ? "on" : "off",
-                                               comm->portOpen() ? "open" : "closed");
+        writes << QString("%1 (port %2)")
+                      .arg(lit ? "on" : "off", comm->portOpen() ? "open" : "closed");
     }
 };
 

@@ -15,10 +15,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("parity");
         QTest::addColumn<int>("dataBits");
         QTest::addColumn<int>("stopBits");
-        QTest::newRow("the line's own") << "300,N,8,1" << 300 << int(QSerialPort::NoParity) << 8
-                                        << int(QSerialPort::OneStop);
-        QTest::newRow("lower case") << "9600,n,8,1" << 9600 << int(QSerialPort::NoParity) << 8
-                                    << int(QSerialPort::OneStop);
+        QTest::newRow("the line's own")
+            << "300,N,8,1" << 300 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
+        QTest::newRow("lower case")
+            << "9600,n,8,1" << 9600 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
         QTest::newRow("even, 7, 2") << "1200,e,7,2" << 1200 << int(QSerialPort::EvenParity) << 7
                                     << int(QSerialPort::TwoStop);
         QTest::newRow("odd, 5, 1.5") << "110,O,5,1.5" << 110 << int(QSerialPort::OddParity) << 5

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One serial port of the machine, as the system lists it.
+struct PortRecord {
+    enum class Kind { BuiltIn, Adapter, Other };
+
+    QString name; // ttyS0, ttyUSB0
+    QString path; // /dev/ttyUSB0
+    Kind kind = Kind::Other;
+    QString place;       // the adapter's socket (its /dev/serial/by-path name), if known
+    QString description; // "FT232R USB UART", if the system gives one
+};
+
+// The machine's serial ports in COM order: built-in ports by number, then USB
+// and ACM adapters by the socket they sit in (else by name). Other kinds of
+// port (Bluetooth, on-board UARTs of small boards) take no COM number.
+QList<PortRecord> inComOrder(QList<PortRecord> ports);
+
+// The device of COM n: the chosen one when not empty, else the n-th port in
+// COM order, else the classic PC's device, so that a failure says what was
+// tried.
+QString comDevice(int port, const QList<PortRecord>& ports, const QString& chosen);
+
+// The record of the port that a device names (directly or by a link).
+std::optional<PortRecord> recordOf(const QString& device, const QList<PortRecord>& ports);
+
+// What the system lists now; an adapter plugged in after start is there.
+QList<PortRecord> machinePorts();

@@ -1,0 +1,25 @@
+#include "PortToolTip.h"
+
+#include "PortName.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+PortToolTip::PortToolTip(QAbstractButton* button, int port)
+    : QObject(button), m_button(button), m_port(port)
+{
+    refresh();
+    button->installEventFilter(this);
+}
+
+bool PortToolTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_button && event->type() == QEvent::ToolTip)
+        refresh(); // then the button shows it as usual
+    return false;
+}
+
+void PortToolTip::refresh()
+{
+    m_button->setToolTip(describedDeviceForPort(m_port));
+}

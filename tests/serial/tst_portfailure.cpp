@@ -1,0 +1,93 @@
+#include "PortFailure.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PortFailure)
+
+namespace {
+
+PortFailure failure(PortFailure::Kind kind)
+{
+    return PortFailure(kind);
+}
+
+PortFailure heldBy(PortFailure::Kind kind, const QString& program, qint64 pid)
+{
+    PortFailure held(kind);
+    held.holder = program;
+    held.holderPid = pid;
+    held.lockFile = "/run/lock/LCK..ttyUSB0";
+    return held;
+}
+
+} // namespace
+
+class TestPortFailure : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKindHasItsItalianReason_data()
+    {
+        using Kind = PortFailure::Kind;
+        QTest::addColumn<PortFailure>("failure");
+        QTest::addColumn<QStringList>("says");
+
+        PortFailure missing(Kind::Missing);
+        missing.machinePorts = {"/dev/ttyS0", "/dev/ttyUSB0"};
+        QTest::newRow("missing, on a machine with ports")
+            << missing
+            << QStringList{"non esiste", "/dev/ttyS0, /dev/ttyUSB0", "SORVANE_COM1",
+                           "SORVANE_COM2"};
+        QTest::newRow("missing, on a machine without ports")
+            << failure(Kind::Missing)
+            << QStringList{"non esiste", "non ha porte seriali", "SORVANE_COM1", "SORVANE_COM2"};
+        QTest::newRow("held by a lock file")
+            << heldBy(Kind::HeldByLock, "minicom", 4242)
+            << QStringList{"occupata", "minicom (PID 4242)", "/run/lock/LCK..ttyUSB0"};
+        QTest::newRow("held by a lock file of an unknown program")
+            << heldBy(Kind::HeldByLock, "", 4242)
+            << QStringList{"occupata", "(PID 4242)", "/run/lock/LCK..ttyUSB0"};
+        QTest::newRow("held by flock()")
+            << heldBy(Kind::HeldByFlock, "tio", 77) << QStringList{"occupata", "tio (PID 77)"};
+        QTest::newRow("opened exclusively, holder unseen")
+            << failure(Kind::HeldOpen) << QStringList{"esclusiva", "un altro programma"};
+        PortFailure denied(Kind::NoPermission);
+        denied.group = "dialout";
+        denied.user = "anna";
+        QTest::newRow("no permission") << denied
+                                       << QStringList{"permesso negato", "gruppo dialout", "anna",
+                                                      "sudo adduser anna dialout"};
+        denied.inGroup = true;
+        QTest::newRow("no permission, though in the group")
+            << denied << QStringList{"permesso negato", "gruppo dialout", "permessi"};
+        PortFailure stale(Kind::StaleLock);
+        stale.lockFile = "/run/lock/LCK..ttyS0";
+        QTest::newRow("stale lock we may not remove")
+            << stale << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
+        QTest::newRow("line lost") << failure(Kind::LineLost) << QStringList{"scollegato"};
+        PortFailure system(Kind::Other);
+        system.systemError = 5;
+        QTest::newRow("system error") << system << QStringList{"errore di sistema", "5"};
+        PortFailure port(Kind::Other);
+        port.portError = 12;
+        QTest::newRow("the port's own error") << port << QStringList{"porta seriale", "12"};
+    }
+    void everyKindHasItsItalianReason()
+    {
+        QFETCH(PortFailure, failure);
+        QFETCH(QStringList, says);
+        const QString text = failureText(failure);
+        for (const QString& part : says)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        // One line on the standard error output, one tool tip.
+        QVERIFY(!text.contains('\n'));
+        // Never the serial library's English.
+        static const QRegularExpression english("\\b(error|denied|busy|not found|device)\\b",
+                                                QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!text.contains(english), qPrintable(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortFailure)
+#include "tst_portfailure.moc"
