@@ -1,3 +1,4 @@
+#include "EndOnSignal.h"
 #include "Form1.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
 
     Form1 form;
+    // Ended from its terminal, the program ends as through its close box.
+    EndOnSignal endOnSignal;
+    QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     form.show();
     return app.exec();
 }

@@ -1,0 +1,78 @@
+#include "EndOnSignal.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
+
+// A signal handler may do next to nothing: it writes the signal's number
+// into a pipe, and the event loop reads it there. The pipe belongs to the
+// process, as the handlers do.
+int s_pipe[2] = {-1, -1};
+
+void onSignal(int signal)
+{
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &number, 1);
+    errno = saved;
+}
+
+void setHandler(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent)
+{
+    if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // one at a time; without a pipe the signals keep their usual effect
+    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &EndOnSignal::takeSignal);
+    setHandler(onSignal);
+}
+
+EndOnSignal::~EndOnSignal()
+{
+    if (!m_notifier)
+        return;
+    setHandler(SIG_DFL);
+    delete m_notifier;
+    ::close(s_pipe[0]);
+    ::close(s_pipe[1]);
+    s_pipe[0] = s_pipe[1] = -1;
+}
+
+void EndOnSignal::takeSignal()
+{
+    unsigned char number = 0;
+    while (::read(s_pipe[0], &number, 1) == 1)
+        Q_EMIT received(number);
+}
+
+#else
+
+// Elsewhere the system ends the program its own way.
+EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent) {}
+EndOnSignal::~EndOnSignal() = default;
+void EndOnSignal::takeSignal() {}
+
+#endif
