@@ -6,8 +6,10 @@
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
 #include "Form1.h"
+#include "PacedLine.h"
 #include "PtyPair.h"
 #include "Shape.h"
+#include "Telegram.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,72 +27,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr char kSyn = 0x16;
-
-// Characters paced as at 300 bit/s: one every 1/30 s, on absolute deadlines.
-class PacedWriter {
-public:
-    PacedWriter(PtyPair& pty, std::vector<char> characters)
-        : m_pty(pty), m_characters(std::move(characters)), m_writtenAt(m_characters.size())
-    {
-    }
-    ~PacedWriter() { stop(); }
-
-    void start()
-    {
-        m_thread = std::thread([this] {
-            timespec next{};
-            clock_gettime(CLOCK_MONOTONIC, &next);
-            for (size_t i = 0; i < m_characters.size() && !m_stop; ++i) {
-                next.tv_nsec += 1'000'000'000 / 30;
-                if (next.tv_nsec >= 1'000'000'000) {
-                    next.tv_nsec -= 1'000'000'000;
-                    ++next.tv_sec;
-                }
-                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-                m_writtenAt[i] = Clock::now();
-                m_pty.send(QByteArray(1, m_characters[i]));
-                m_written.store(i + 1, std::memory_order_release);
-            }
-        });
-    }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // When the last character before `moment` was written.
-    std::optional<Clock::time_point> lastWriteBefore(Clock::time_point moment) const
-    {
-        const size_t written = m_written.load(std::memory_order_acquire);
-        const auto end = m_writtenAt.begin() + written;
-        const auto after = std::upper_bound(m_writtenAt.begin(), end, moment);
-        if (after == m_writtenAt.begin())
-            return std::nullopt;
-        return *(after - 1);
-    }
-
-private:
-    PtyPair& m_pty;
-    std::vector<char> m_characters;
-    std::vector<Clock::time_point> m_writtenAt;
-    std::atomic<size_t> m_written{0};
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
+using Clock = PacedLine::Clock;
 
 // Decodings come with chunks 10, 19, 28 ...; with one character a chunk the
 // deciding character is a SYN and the command the one before it, so every
 // decoding alternates device 1 on and off and each one changes a lamp.
-std::vector<char> alternatingTelegrams(int decodings)
+QByteArray alternatingTelegrams(int decodings)
 {
-    std::vector<char> characters;
+    QByteArray characters;
     const int count = 9 * (decodings + 1) + 1;
     for (int position = 1; position <= count; ++position) {
         if (position % 9 == 1)
-            characters.push_back(kSyn);
+            characters.push_back(kSyncCharacter);
         else if (position % 9 == 0)
             characters.push_back((position / 9) % 2 ? 'F' : 'P');
         else
@@ -135,7 +83,7 @@ double percentile(std::vector<double> values, double p)
 
 int latency(QApplication& app, Station& station, int decodings)
 {
-    PacedWriter writer(station.pty, alternatingTelegrams(decodings));
+    PacedLine writer(station.pty);
     std::vector<double> latencies;
     for (const char* name : {"Shape4", "Shape5"}) {
         QObject::connect(station.lamp(name), &Shape::fillStyleChanged, &app, [&](int style) {
@@ -149,7 +97,7 @@ int latency(QApplication& app, Station& station, int decodings)
                 QCoreApplication::exit(0);
         });
     }
-    QTimer::singleShot(0, &app, [&] { writer.start(); });
+    QTimer::singleShot(0, &app, [&] { writer.send(alternatingTelegrams(decodings)); });
     QTimer::singleShot((decodings + 3) * 9 * 34, &app, [&] { QCoreApplication::exit(0); });
     app.exec();
     writer.stop();

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Lamp.h"
+#include "Telegram.h"
 
 #include <QString>
 
 #include <array>
-
-inline constexpr char16_t kSyncCharacter = 22; // SYN
 
 // One row of the command table: the lamp lit first, then the three put out.
 struct CommandRow {

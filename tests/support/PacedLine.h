@@ -1,63 +1,53 @@
 #pragma once
 
+#include "LineClock.h"
 #include "PtyPair.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 // The far end of the cable as a real sender drives it: one character every
-// 1/30 s, as at 300 bit/s, sent from the test's own event loop.
-class PacedLine : public QObject {
-    Q_OBJECT
-
+// 1/30 s, as at 300 bit/s, on the sender's own clock. It writes from a thread
+// of its own, so the line keeps its pace whatever the window is doing.
+class PacedLine {
 public:
-    static constexpr int kCharacterMs = 33;
+    using Clock = std::chrono::steady_clock;
 
-    explicit PacedLine(PtyPair& pty) : m_pty(pty)
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kCharacterMs);
-        connect(&m_timer, &QTimer::timeout, this, &PacedLine::sendNext);
-    }
+    explicit PacedLine(PtyPair& pty);
+    ~PacedLine();
+    PacedLine(const PacedLine&) = delete;
+    PacedLine& operator=(const PacedLine&) = delete;
 
     // Sends these characters once, after whatever is still queued.
-    void send(const QByteArray& characters)
-    {
-        m_queue += characters;
-        m_timer.start();
-    }
+    void send(const QByteArray& characters);
     // Sends this pattern again and again until stop().
-    void stream(const QByteArray& pattern)
-    {
-        m_pattern = pattern;
-        m_timer.start();
-    }
-    void stop()
-    {
-        m_timer.stop();
-        m_queue.clear();
-        m_pattern.clear();
-    }
+    void stream(const QByteArray& pattern);
+    // Ends the writing: once it returns, nothing more goes on the line.
+    void stop();
+
     qint64 sent() const { return m_sent; }
+    // When the last character before `moment` was written.
+    std::optional<Clock::time_point> lastWriteBefore(Clock::time_point moment) const;
 
 private:
-    void sendNext()
-    {
-        if (m_queue.isEmpty())
-            m_queue = m_pattern;
-        if (m_queue.isEmpty()) {
-            m_timer.stop();
-            return;
-        }
-        m_pty.send(m_queue.first(1));
-        m_queue.remove(0, 1);
-        ++m_sent;
-    }
+    void run();
+    void startWriter();
 
     PtyPair& m_pty;
-    QTimer m_timer;
-    QByteArray m_queue;
-    QByteArray m_pattern;
-    qint64 m_sent = 0;
+    std::atomic<bool> m_stop{false};
+    LineClock m_clock{m_stop};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    QByteArray m_queue;                         // under m_mutex
+    QByteArray m_pattern;                       // under m_mutex
+    std::vector<Clock::time_point> m_writtenAt; // under m_mutex
+    std::atomic<qint64> m_sent{0};
+    std::thread m_writer;
 };

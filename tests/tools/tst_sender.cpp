@@ -28,7 +28,7 @@ QByteArray telegrams(const QByteArray& commands)
 {
     QByteArray line;
     for (const char command : commands) {
-        line += kSyn;
+        line += kSyncCharacter;
         line += command;
     }
     return line;

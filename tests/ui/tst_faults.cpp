@@ -1,6 +1,6 @@
+#include "CpuTime.h"
 #include "FormAccess.h"
 #include "PacedLine.h"
-#include "CpuTime.h"
 #include "PtyPair.h"
 #include "ReceivedText.h"
 
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -50,8 +51,8 @@ bool isNewestFirstOf(const QString& text, const QByteArray& sent)
     qsizetype at = 0;
     while (at < received.size()) {
         qsizetype length = qMin(received.size() - at, end);
-        while (length > 0 &&
-               QByteArrayView(received).sliced(at, length) != QByteArrayView(sent).sliced(end - length, length))
+        while (length > 0 && QByteArrayView(received).sliced(at, length) !=
+                                 QByteArrayView(sent).sliced(end - length, length))
             --length;
         if (length == 0) {
             // The cut oldest chunk: its front, somewhere before `end`.
@@ -115,9 +116,8 @@ private Q_SLOTS:
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
         QTimer heartbeat;
-        connect(&heartbeat, &QTimer::timeout, this, [&] {
-            longestGap = qMax(longestGap, sinceTick.restart());
-        });
+        connect(&heartbeat, &QTimer::timeout, this,
+                [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
         sinceTick.start();
         heartbeat.start(10);
         QTRY_VERIFY_WITH_TIMEOUT(written && isNewestFirstOf(ui.text9()->text(), sent), 60000);
@@ -143,11 +143,12 @@ private Q_SLOTS:
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
         auto line = std::make_unique<PacedLine>(*m_pty);
-        line->stream("\x16" "F");
+        line->stream("\x16"
+                     "F");
         QTRY_VERIFY(ui.text9()->text().size() >= 4);
 
-        m_pty->closeFarEnd(); // unplugged in the middle of the stream
-        line.reset();
+        line.reset(); // the sender's last character, then the cable is pulled
+        m_pty->closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
 
         m_pty = std::make_unique<PtyPair>();
@@ -211,7 +212,8 @@ private Q_SLOTS:
         FormAccess ui{*m_form};
         ui.click(ui.button("Command2"));
         PacedLine line(*m_pty);
-        line.stream("\x16" "Z");
+        line.stream("\x16"
+                    "Z");
         QTimer::singleShot(300, m_form.get(), [this] { m_form->close(); });
         QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);

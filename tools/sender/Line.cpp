@@ -5,9 +5,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -69,10 +75,21 @@ std::optional<Line> Line::openPty(std::string& error)
         error = reason("cannot set " + line.m_devicePath + " to 300 bit/s 8N1 raw");
         return std::nullopt;
     }
-    // The master shows POLLHUP for "nobody has the device end open" only once
-    // the device end has been opened and closed: do that once, now.
-    if (const int deviceEnd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK); deviceEnd >= 0)
-        ::close(deviceEnd);
+    // Opened before anyone knows the name, so that a receiver that locks the
+    // device for itself does not keep us out.
+    line.m_deviceEnd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (line.m_deviceEnd < 0) {
+        error = reason("cannot open " + line.m_devicePath);
+        return std::nullopt;
+    }
+#ifdef __linux__
+    line.m_openWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (line.m_openWatch >= 0 &&
+        ::inotify_add_watch(line.m_openWatch, slave, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(line.m_openWatch);
+        line.m_openWatch = -1;
+    }
+#endif
     return line;
 }
 
@@ -82,16 +99,19 @@ Line::Line(int fd, std::string devicePath, bool isPtyMaster)
 }
 
 Line::Line(Line&& other) noexcept
-    : m_fd(other.m_fd), m_devicePath(std::move(other.m_devicePath)),
-      m_isPtyMaster(other.m_isPtyMaster), m_error(std::move(other.m_error))
+    : m_fd(std::exchange(other.m_fd, -1)), m_devicePath(std::move(other.m_devicePath)),
+      m_isPtyMaster(other.m_isPtyMaster), m_error(std::move(other.m_error)),
+      m_deviceEnd(std::exchange(other.m_deviceEnd, -1)),
+      m_openWatch(std::exchange(other.m_openWatch, -1)), m_receivers(other.m_receivers)
 {
-    other.m_fd = -1;
 }
 
 Line::~Line()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    for (const int fd : {m_openWatch, m_deviceEnd, m_fd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 Line::Sent Line::send(unsigned char character, const std::atomic<bool>& stop)
@@ -106,10 +126,6 @@ Line::Sent Line::send(unsigned char character, const std::atomic<bool>& stop)
             return Sent::Taken;
         if (n < 0 && errno == EINTR)
             continue;
-        // Some kernels refuse a master's write with EIO when no slave is open:
-        // the same case, the character is lost.
-        if (n < 0 && errno == EIO && m_isPtyMaster)
-            return Sent::Dropped;
         if (n < 0 && errno == EAGAIN) {
             // A bounded wait, so that a stop request is seen soon.
             pollfd fd{m_fd, POLLOUT, 0};
@@ -123,16 +139,57 @@ Line::Sent Line::send(unsigned char character, const std::atomic<bool>& stop)
     return Sent::Stopped;
 }
 
-bool Line::nobodyListens() const
+bool Line::nobodyListens()
 {
-    pollfd fd{m_fd, POLLOUT, 0};
-    return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLHUP);
+    if (m_openWatch < 0)
+        return false; // cannot tell: the characters wait for the next receiver
+    alignas(inotify_event) char events[4096];
+    ssize_t n = 0;
+    while ((n = ::read(m_openWatch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            m_receivers += (event->mask & IN_OPEN) ? 1 : (event->mask & IN_CLOSE) ? -1 : 0;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+        // The receiver has gone: what it left unread is lost, as on a
+        // cable, rather than handed to the next one.
+        if (m_receivers <= 0)
+            ::tcflush(m_deviceEnd, TCIFLUSH);
+    }
+    return m_receivers <= 0;
 }
 
-void Line::drain()
+int Line::unread() const
 {
-    if (!m_isPtyMaster)
+    int count = 0;
+    return ::ioctl(m_deviceEnd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+void Line::drain(const std::atomic<bool>& stop)
+{
+    if (!m_isPtyMaster) {
         ::tcdrain(m_fd);
+        return;
+    }
+    // Closing the master now would hang the line up under the receiver and
+    // lose what it has not read yet.
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPatience = 5s; // with nothing read in that time, we give up
+    constexpr auto kLook = 20ms;
+    int left = unread();
+    auto lastProgress = Clock::now();
+    int emptyLooks = 0;
+    // Two empty looks in a row: a character just written may still be on its
+    // way into the device end's queue at the first.
+    while (!stop && emptyLooks < 2 && !nobodyListens() && Clock::now() - lastProgress < kPatience) {
+        std::this_thread::sleep_for(kLook);
+        const int now = unread();
+        emptyLooks = now == 0 ? emptyLooks + 1 : 0;
+        if (now < left)
+            lastProgress = Clock::now();
+        left = now;
+    }
 }
 
 void Line::discard()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Telegram.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
-
-inline constexpr char kSyn = 22; // the synchronisation character that opens a telegram
 
 // One step of a sender script: a run of identical telegrams, or a silence.
 struct Step {

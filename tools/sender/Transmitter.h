@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Line.h"
+#include "LineClock.h"
 #include "Script.h"
 
 #include <atomic>
-#include <cstdint>
-#include <ctime>
 #include <vector>
 
 // Plays a script on a line, one character every 1/30 s as a 300 bit/s line
@@ -21,16 +20,9 @@ public:
 
 private:
     bool sendCharacter(unsigned char character);
-    void pause(std::int64_t ns);
-    void sleepUntil(const timespec& deadline);
-    timespec deadline() const;
 
     Line& m_line;
     Pacing m_pacing;
     const std::atomic<bool>& m_stop;
-    // The schedule: character k goes at m_start + k/30 s + the pauses so far,
-    // counted exactly rather than summed in rounded steps, so it never drifts.
-    timespec m_start{};
-    std::int64_t m_characters = 0;
-    std::int64_t m_pausedNs = 0;
+    LineClock m_clock;
 };

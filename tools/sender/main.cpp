@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     } while (options->repeat && !g_stop);
 
     if (!g_stop)
-        line->drain();
+        line->drain(g_stop);
     if (g_stop)
         line->discard(); // also after a drain cut short by the signal
     return 0;
