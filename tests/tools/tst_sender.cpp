@@ -2,6 +2,7 @@
 #include "Script.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -13,7 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(std::vector<Step>)
 
@@ -71,6 +75,46 @@ QByteArray readUntil(int fd, const std::function<bool(const QByteArray&)>& enoug
         received.append(buffer, n);
     }
     return received;
+}
+
+// A receiver on the device end of the sender's own pty, raw as the program
+// sets it; closed when it goes.
+struct DeviceEnd {
+    int fd = -1;
+    explicit DeviceEnd(const QByteArray& device)
+        : fd(::open(device.constData(), O_RDONLY | O_NOCTTY))
+    {
+        termios settings{};
+        if (fd >= 0 && ::tcgetattr(fd, &settings) == 0) {
+            ::cfmakeraw(&settings);
+            ::tcsetattr(fd, TCSANOW, &settings);
+        }
+    }
+    ~DeviceEnd() { close(); }
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // Characters waiting that nobody has read.
+    int waiting() const
+    {
+        int count = -1;
+        return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+    }
+};
+
+// Starts the sender on a pty of its own; the device it names, or empty. What
+// it sends before the receiver opens the device is lost, as on a cable: the
+// scripts begin with a silence that gives the test time to open it.
+QByteArray startOnOwnPty(QProcess& sender, const QStringList& arguments)
+{
+    sender.start(SENDER_PATH, QStringList{"--pty"} + arguments);
+    if (!sender.waitForReadyRead(kPatienceMs) || !sender.canReadLine())
+        return {};
+    const QByteArray line = sender.readLine().trimmed();
+    return line.startsWith("DEVICE /dev/") ? line.mid(int(std::strlen("DEVICE "))) : QByteArray();
 }
 
 void verifyLine300_8N1Raw(const termios& line)
@@ -207,6 +251,100 @@ private Q_SLOTS:
         QVERIFY(sender.waitForFinished(kPatienceMs));
         QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sender.exitCode(), 0);
+    }
+
+    // A one-shot script on the sender's own pty reaches its receiver whole,
+    // however late the receiver reads: the sender keeps the line up until
+    // everything has been read.
+    void ownPtyWaitsForTheReceiverToReadAll_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("at line rate, the last telegram too")
+            << QStringList{"1000ms", "F*5", "Z"} << telegrams("FFFFFZ");
+        QTest::newRow("fast, read only once all is waiting")
+            << QStringList{"--fast", "1000ms", "F*100"} << telegrams(QByteArray(100, 'F'));
+    }
+    void ownPtyWaitsForTheReceiverToReadAll()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        QProcess sender;
+        const QByteArray device = startOnOwnPty(sender, arguments);
+        QVERIFY(!device.isEmpty());
+        DeviceEnd receiver(device);
+        QVERIFY2(receiver.fd >= 0, std::strerror(errno));
+
+        // Nothing read until the whole script waits on the line.
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.waiting(), int(expected.size()), kPatienceMs);
+        QCOMPARE(sender.state(), QProcess::Running);
+        const QByteArray received = readUntil(
+            receiver.fd, [&](const QByteArray& r) { return r.size() >= expected.size(); });
+        QCOMPARE(received.toHex(' '), expected.toHex(' '));
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+    }
+
+    // A receiver that goes away, or that never reads, does not keep the
+    // sender for ever.
+    void ownPtyLetsGoOfAReceiver_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("that closes the device") << true;
+        QTest::newRow("that never reads") << false;
+    }
+    void ownPtyLetsGoOfAReceiver()
+    {
+        QFETCH(bool, closes);
+        QProcess sender;
+        const QByteArray device = startOnOwnPty(sender, {"--fast", "1000ms", "F*100"});
+        QVERIFY(!device.isEmpty());
+        DeviceEnd receiver(device);
+        QVERIFY(receiver.fd >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.waiting(), 200, kPatienceMs);
+        if (closes)
+            receiver.close();
+        // Closed: at once. Never read: after its few seconds of patience.
+        QVERIFY(sender.waitForFinished(closes ? 2000 : kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+    }
+
+    // The pace as the receiver sees it: 30 characters a second at line rate,
+    // measured over 60 characters with room for a loaded machine.
+    void paceAsTheReceiverSeesIt_data()
+    {
+        QTest::addColumn<QStringList>("pacing");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("300 bit/s: 60 characters in 2 s") << QStringList{} << 1600 << 3500;
+        QTest::newRow("fast: as fast as the line takes them") << QStringList{"--fast"} << 0 << 500;
+    }
+    void paceAsTheReceiverSeesIt()
+    {
+        QFETCH(QStringList, pacing);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        constexpr int kFirst = 10, kLast = kFirst + 60;
+        QProcess sender;
+        const QByteArray device = startOnOwnPty(sender, pacing + QStringList{"1000ms", "F*40"});
+        QVERIFY(!device.isEmpty());
+        DeviceEnd receiver(device);
+        QVERIFY(receiver.fd >= 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> arrivedMs; // one per character, when it was read
+        readUntil(receiver.fd, [&](const QByteArray& r) {
+            arrivedMs.resize(r.size(), clock.elapsed());
+            return r.size() > kLast;
+        });
+        QVERIFY(int(arrivedMs.size()) > kLast);
+        const qint64 spanMs = arrivedMs[kLast] - arrivedMs[kFirst];
+        qInfo("60 characters in %lld ms", spanMs);
+        QVERIFY2(spanMs >= minMs && spanMs <= maxMs, qPrintable(QString::number(spanMs)));
+        QVERIFY(sender.waitForFinished(kPatienceMs));
     }
 
     void stopsCleanlyOnSignal_data()
