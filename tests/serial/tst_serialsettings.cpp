@@ -8,6 +8,23 @@ class TestSerialSettings : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A row that looks at the machine's own port names unsets the variables
+    // that point COM 1 and COM 2 away from it; every row after it gets them
+    // back, so that no open here ever reaches the machine's console.
+    void initTestCase()
+    {
+        m_com1 = qEnvironmentVariableIsEmpty("SORVANE_COM1") ? "/nonexistent/sorvane-com1"
+                                                             : qgetenv("SORVANE_COM1");
+        m_com2 = qEnvironmentVariableIsEmpty("SORVANE_COM2") ? "/nonexistent/sorvane-com2"
+                                                             : qgetenv("SORVANE_COM2");
+        cleanup();
+    }
+    void cleanup()
+    {
+        qputenv("SORVANE_COM1", m_com1);
+        qputenv("SORVANE_COM2", m_com2);
+    }
+
     void parses_data()
     {
         QTest::addColumn<QString>("text");
@@ -94,6 +111,9 @@ private Q_SLOTS:
         QVERIFY(comm.setCommPort(2));
         QCOMPARE(comm.commPort(), 2);
     }
+
+private:
+    QByteArray m_com1, m_com2;
 };
 
 QTEST_GUILESS_MAIN(TestSerialSettings)
