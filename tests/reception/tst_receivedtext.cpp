@@ -18,12 +18,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("bound");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty text") << "ab" << "" << 8 << "ab";
-        QTest::newRow("chunk in front, order inside kept") << "cd" << "ab" << 8 << "cdab";
-        QTest::newRow("oldest end goes") << "cd" << "abxyz" << 4 << "cdab";
-        QTest::newRow("exactly the bound") << "cd" << "ab" << 4 << "cdab";
-        QTest::newRow("burst longer than the bound: its newest end")
-            << "123456" << "ab" << 4 << "3456";
+        QTest::newRow("empty text") << "ab"
+                                    << "" << 8 << "ab";
+        QTest::newRow("chunk in front, order inside kept") << "cd"
+                                                           << "ab" << 8 << "cdab";
+        QTest::newRow("oldest end goes") << "cd"
+                                         << "abxyz" << 4 << "cdab";
+        QTest::newRow("exactly the bound") << "cd"
+                                           << "ab" << 4 << "cdab";
+        QTest::newRow("burst longer than the bound: its newest end") << "123456"
+                                                                     << "ab" << 4 << "3456";
     }
     void prependKeepsNewestFirst()
     {
@@ -32,14 +36,6 @@ private Q_SLOTS:
         QFETCH(int, bound);
         QFETCH(QString, expected);
         QCOMPARE(prependChunk(chunk, text, bound), expected);
-    }
-
-    void everyByteValueSurvives()
-    {
-        QString chunk;
-        for (int code = 0; code < 256; ++code)
-            chunk += QChar(code);
-        QCOMPARE(prependChunk(chunk, QString(), 256), chunk);
     }
 
     void commandCode_data()

@@ -84,18 +84,17 @@ private Q_SLOTS:
         const QStringList nineX(9, "x");
         QTest::newRow("d, SYN, eight x: the one before the newest SYN")
             << (QStringList{"d", SYN} + QStringList(8, "x")) << std::optional(Lamp::Shape6);
-        QTest::newRow("no SYN, P first") << (nineX + QStringList{"P"})
-                                         << std::optional(Lamp::Shape4);
-        QTest::newRow("no SYN, A first") << (nineX + QStringList{"A"})
-                                         << std::optional<Lamp>();
+        QTest::newRow("no SYN, P first")
+            << (nineX + QStringList{"P"}) << std::optional(Lamp::Shape4);
+        QTest::newRow("no SYN, A first") << (nineX + QStringList{"A"}) << std::optional<Lamp>();
         QTest::newRow("SYN Z SYN F: first SYN counts")
             << (nineX + QStringList{SYN + "Z" + SYN + "F"}) << std::optional(Lamp::Shape7);
         QTest::newRow("SYN at the end of a chunk takes the older chunk")
             << (QStringList(8, "x") + QStringList{"F", "y" + SYN}) << std::optional(Lamp::Shape5);
         QTest::newRow("SYN the last character of the text")
             << (QStringList{SYN} + nineX) << std::optional<Lamp>();
-        QTest::newRow("f: case matters") << (nineX + QStringList{SYN + "f"})
-                                         << std::optional<Lamp>();
+        QTest::newRow("f: case matters")
+            << (nineX + QStringList{SYN + "f"}) << std::optional<Lamp>();
     }
     void decodingOfTenthChunk()
     {

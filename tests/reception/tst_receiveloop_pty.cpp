@@ -4,7 +4,10 @@
 #include "PortControl.h"
 #include "PtyPair.h"
 #include "ReceiveLoop.h"
+#include "ReceivedText.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 
 // The receive loop on the real serial component, fed through a pty.
@@ -37,6 +40,35 @@ private Q_SLOTS:
         }
         QVERIFY(view.isLit(Lamp::Shape7));
         QCOMPARE(idle.idleTicks(), 1);
+    }
+
+    // Every byte value, NUL and those above 127 included, reaches the text as
+    // the one character of the same code, in its place.
+    void everyByteValueSurvives()
+    {
+        PtyPair pty;
+        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+        QStringList log;
+        FakeView view(log);
+        MSComm comm;
+        IdleTimeout idle;
+        ReceiveLoop loop(comm, view, idle);
+        PortControl(comm, view).setUp();
+        connect(&comm, &MSComm::dataArrived, this, [&loop] { loop.cycle(); });
+        loop.start();
+        QVERIFY(comm.portOpen());
+
+        QString expected;
+        for (int code = 0; code < 256; ++code) {
+            QVERIFY(pty.send(QByteArray(1, char(code))));
+            expected =
+                (QChar(code) + expected).first(qMin(expected.size() + 1, kReceivedTextBound));
+            // Each byte is read before the next goes: one chunk each.
+            QDeadlineTimer patience(3000);
+            while (view.text != expected && !patience.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCOMPARE(view.text, expected);
+        }
     }
 };
 

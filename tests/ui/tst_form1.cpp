@@ -2,6 +2,7 @@
 #include "Twips.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -98,7 +99,8 @@ private Q_SLOTS:
 
     void windowIsDrawnToScale()
     {
-        QCOMPARE(m_form->size(), twipsToPixels(QRect(192, 852, 9252, 5232), dpi()).size());
+        // The client area's place on the screen and its size.
+        QCOMPARE(m_form->geometry(), twipsToPixels(QRect(192, 852, 9252, 5232), dpi()));
         QCOMPARE(m_form->palette().color(QPalette::Window), kOrange);
     }
 
@@ -112,8 +114,8 @@ private Q_SLOTS:
                 widget = widget->nextInFocusChain();
             while (!(widget->focusPolicy() & Qt::TabFocus) || widget == m_form.get());
         }
-        QCOMPARE(order, (QStringList{"Text9", "Command1", "Command2", "Option2", "Command3",
-                                     "Option1"}));
+        QCOMPARE(order,
+                 (QStringList{"Text9", "Command1", "Command2", "Option2", "Command3", "Option1"}));
     }
 
     void lampsLookLitAndOut_data()
@@ -168,18 +170,31 @@ private Q_SLOTS:
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
     }
 
-    void typedTextStays()
-    {
-        FormAccess ui{*m_form};
-        QTest::keyClicks(ui.text9(), "ciao");
-        QCOMPARE(ui.text9()->text(), "ciao");
-    }
-
+    // Before the first "Ricevi i dati" the count runs free from the window's
+    // creation: t ticks after it, IdleTicks is t modulo 20; no lamp changes.
     void idleTicksCountFromStart()
     {
-        const int before = m_form->idleTicks();
-        QTRY_VERIFY(m_form->idleTicks() != before);
-        QVERIFY(m_form->idleTicks() >= 0 && m_form->idleTicks() < 20);
+        Form1 form;
+        FormAccess ui{form};
+        int ticks = 0;
+        QList<int> seen; // IdleTicks after each tick
+        connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&] {
+            ++ticks;
+            seen << form.idleTicks();
+        });
+        QList<QSignalSpy*> lampChanges;
+        for (const char* name : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
+            lampChanges << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
+        const auto deleteSpies = qScopeGuard([&] { qDeleteAll(lampChanges); });
+        QCOMPARE(form.idleTicks(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 45, 10000);
+        QList<int> expected;
+        for (int t = 1; t <= seen.size(); ++t)
+            expected << t % 20;
+        QCOMPARE(seen, expected);
+        for (QSignalSpy* spy : lampChanges)
+            QCOMPARE(spy->count(), 0);
     }
 
     void esciEndsTheProgram_data()

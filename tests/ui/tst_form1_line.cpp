@@ -1,14 +1,42 @@
 #include "FormAccess.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "Telegram.h"
 
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
-const QByteArray SYN("\x16");
+
+const QByteArray SYN(1, kSyncCharacter);
+
+// The device lamps that are lit, by name.
+QStringList litDeviceLamps(const FormAccess& ui)
+{
+    QStringList lit;
+    for (const char* name : {"Shape4", "Shape5", "Shape6", "Shape7"}) {
+        if (ui.lamp(name)->isLit())
+            lit << QString::fromLatin1(name);
+    }
+    return lit;
 }
+
+// The lamp that each command of the table lights.
+QString lampOf(char command)
+{
+    switch (command) {
+    case 'F': return "Shape5";
+    case 'P': return "Shape4";
+    case 'Z': return "Shape7";
+    case 'd': return "Shape6";
+    default: return {};
+    }
+}
+
+} // namespace
 
 // The whole program on a pseudo-terminal line, used the user's way: clicks on
 // the real buttons of the real window.
@@ -50,13 +78,76 @@ private Q_SLOTS:
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
 
-        PacedLine line(*m_com1);
-        line.send((SYN + command).repeated(6));
-        QTRY_VERIFY_WITH_TIMEOUT(ui.lamp(qPrintable(lamp))->isLit(), 3000);
-        for (const char* other : {"Shape4", "Shape5", "Shape6", "Shape7"})
-            QCOMPARE(ui.lamp(other)->isLit(), lamp == other);
-        QVERIFY(ui.text9()->text().startsWith(QString::fromLatin1(SYN + command)) ||
-                ui.text9()->text().startsWith(QChar(command)));
+        // Ten chunks of one character: the tenth brings the decoding.
+        receiveOneByOne(ui, (SYN + command).repeated(5));
+        QCOMPARE(ui.text9()->text(), QString::fromLatin1((command + SYN).repeated(5)));
+        QCOMPARE(litDeviceLamps(ui), QStringList{lamp});
+    }
+
+    // Decodings come with the 10th chunk of a run and every 9th after it; a
+    // second click of "Ricevi i dati" starts the count of a new run. Every
+    // character is a command, so that a decoding at any other chunk would
+    // show: those at the decoding chunks light their own lamp, all others
+    // are "d", whose lamp no decoding here should light.
+    void decodesWithChunk10AndEvery9th_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");    // before which chunk Command2 is clicked
+        QTest::addColumn<QList<int>>("decodings"); // the chunks that decode
+        QTest::addColumn<int>("chunks");
+        QTest::newRow("one run: 10, 19, 28") << QList<int>{1} << QList<int>{10, 19, 28} << 30;
+        QTest::newRow("second click after 5 chunks: 15, 24")
+            << QList<int>{1, 6} << QList<int>{15, 24} << 30;
+        QTest::newRow("second click after 12 chunks: 10, then 22")
+            << QList<int>{1, 13} << QList<int>{10, 22} << 30;
+    }
+    void decodesWithChunk10AndEvery9th()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QList<int>, decodings);
+        QFETCH(int, chunks);
+        constexpr char kCommands[] = {'F', 'P', 'Z'};
+        FormAccess ui{*m_form};
+        QString expectedLamp;
+        for (int chunk = 1; chunk <= chunks; ++chunk) {
+            if (clicks.contains(chunk))
+                ui.click(ui.button("Command2"));
+            const qsizetype decoding = decodings.indexOf(chunk);
+            const char character = decoding >= 0 ? kCommands[decoding % 3] : 'd';
+            if (decoding >= 0)
+                expectedLamp = lampOf(character);
+            receiveOneByOne(ui, QByteArray(1, character));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(litDeviceLamps(ui) ==
+                         (expectedLamp.isEmpty() ? QStringList{} : QStringList{expectedLamp}),
+                     qPrintable(QString("after chunk %1: %2 lit")
+                                    .arg(chunk)
+                                    .arg(litDeviceLamps(ui).join(' '))));
+        }
+    }
+
+    // The lamps are timed by the tick: a decoding's pattern stays ten ticks
+    // of 55 ms, and the idle check after the tenth puts it out.
+    void decodingHoldsTenTicks()
+    {
+        FormAccess ui{*m_form};
+        auto* timer1 = ui.get<QTimer>("Timer1");
+        QCOMPARE(timer1->interval(), 55);
+        QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
+        Shape* on1 = ui.lamp("Shape5");
+        int ticks = 0;
+        // Connected after the window's own handler: at the tick that puts
+        // the lamp out, this count still stands at the tick before.
+        connect(timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        std::optional<int> litAt, outAt;
+        connect(on1, &Shape::fillStyleChanged, this,
+                [&] { (on1->isLit() ? litAt : outAt) = ticks; });
+        ui.click(ui.button("Command2"));
+        receiveOneByOne(ui, (SYN + "F").repeated(5));
+        QVERIFY(on1->isLit());
+        QTRY_VERIFY_WITH_TIMEOUT(outAt.has_value(), 3000);
+        QVERIFY(litAt.has_value());
+        QCOMPARE(*outAt - *litAt + 1, 10);
     }
 
     void steadyStreamHoldsLampThenIdleEndsIt()
@@ -74,30 +165,57 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(line.sent() >= until, 10000);
         QCOMPARE(changes.count(), 0);
 
-        // The stream stops: the lamps go out about half a second later.
+        // The stream stops: the lamps go out at the tenth tick after the last
+        // decoding, which came at most one telegram group before the stop.
+        int ticks = 0;
+        std::optional<int> outAt;
+        connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&ticks] { ++ticks; });
+        connect(on1, &Shape::fillStyleChanged, this, [&] { outAt = ticks; });
         line.stop();
-        QElapsedTimer sinceStop;
-        sinceStop.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!on1->isLit(), 2000);
-        qInfo("lamp out %lld ms after the stream stopped", sinceStop.elapsed());
-        QVERIFY(sinceStop.elapsed() >= 300); // the ten ticks, not an early put-out
+        QVERIFY(on1->isLit());
+        QTRY_VERIFY_WITH_TIMEOUT(outAt.has_value(), 3000);
+        QVERIFY(!on1->isLit());
+        // Counted after the window's own handler: the tick that puts the
+        // lamp out is not in the count yet.
+        qInfo("lamp out at the %dth tick after the stream stopped", *outAt + 1);
+        QVERIFY2(*outAt + 1 >= 4 && *outAt + 1 <= 10, qPrintable(QString::number(*outAt + 1)));
     }
 
+    // A stop while receiving puts the port lamp out and closes the port; the
+    // received text and the device lamps stay as they were.
     void stopKeepsTheStreamOut()
     {
         FormAccess ui{*m_form};
         ui.click(ui.button("Command2"));
         PacedLine line(*m_com1);
-        line.stream("ab");
-        QTRY_VERIFY(ui.text9()->text().size() >= 4);
+        line.stream(SYN + "F");
+        QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape5")->isLit(), 3000);
 
         ui.click(ui.button("Command1"));
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QCOMPARE(litDeviceLamps(ui), QStringList{"Shape5"});
         const QString stopped = ui.text9()->text();
+        QVERIFY(stopped.size() >= 10);
         const qint64 sentAtStop = line.sent();
         QTRY_VERIFY(line.sent() >= sentAtStop + 10);
         QCOMPARE(ui.text9()->text(), stopped);
+        QVERIFY(!ui.lamp("Shape1")->isLit());
+    }
+
+    // What the user types in the box stays there, behind what arrives later,
+    // and takes part in the decoding: here the command typed behind the SYN.
+    void typedTextTakesPart()
+    {
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        receiveOneByOne(ui, SYN);
+        QTest::keyClick(ui.text9(), Qt::Key_End);
+        QTest::keyClicks(ui.text9(), "Z");
+        QCOMPARE(ui.text9()->text(), SYN + "Z");
+        receiveOneByOne(ui, "abcdefghi");
+        QCOMPARE(ui.text9()->text(), "ihgfedcba" + SYN + "Z");
+        QCOMPARE(litDeviceLamps(ui), QStringList{"Shape7"});
     }
 
     void com2ClosesAndNextClickOpensIt()
@@ -148,7 +266,47 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));
     }
 
+    // "Esci" while telegrams arrive ends the program at once: not a lamp
+    // and not the text changes first. Last in this file: after the
+    // program's exit no other event loop of this process runs.
+    void esciWhileReceivingChangesNothing()
+    {
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        PacedLine line(*m_com1);
+        line.stream(SYN + "Z");
+        QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape7")->isLit(), 3000);
+
+        QList<QSignalSpy*> changes;
+        for (const char* name : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
+            changes << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
+        changes << new QSignalSpy(ui.text9(), &QLineEdit::textChanged);
+        const auto deleteSpies = qScopeGuard([&] { qDeleteAll(changes); });
+        QTimer::singleShot(0, m_form.get(), [&] {
+            for (QSignalSpy* spy : changes)
+                spy->clear();
+            ui.click(ui.button("Command3"));
+        });
+        QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        for (QSignalSpy* spy : changes)
+            QCOMPARE(spy->count(), 0);
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lamp("Shape7")->isLit());
+    }
+
 private:
+    // Sends these characters one at a time, each once the window has read
+    // the one before: every character is a chunk of its own.
+    void receiveOneByOne(const FormAccess& ui, const QByteArray& characters)
+    {
+        for (const char character : characters) {
+            const qsizetype before = ui.text9()->text().size();
+            QVERIFY(m_com1->send(QByteArray(1, character)));
+            QTRY_COMPARE_WITH_TIMEOUT(ui.text9()->text().size(), before + 1, 3000);
+        }
+    }
+
     std::unique_ptr<PtyPair> m_com1, m_com2;
     std::unique_ptr<Form1> m_form;
 };
