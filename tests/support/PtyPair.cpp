@@ -4,18 +4,52 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+// Whether another user's lock file names this device. Its owner no longer has
+// the device (we were just given it), so the lock is stale, but in a lock
+// folder that only its owner may clean up: opening the device would fail
+// for the lock, not for anything under test. Left by a root process that was
+// killed, on a machine where several users run the suite.
+bool lockedByAnotherUser(const QString& device)
+{
+    const QString name = "LCK.." + QString(device).remove(0, 5).replace('/', '_');
+    for (const char* folder : {"/run/lock/", "/var/lock/"}) {
+        struct stat lock {};
+        if (::stat(QByteArray(folder + name.toLocal8Bit()).constData(), &lock) == 0 &&
+            lock.st_uid != ::geteuid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PtyPair::PtyPair()
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0)
-        return;
-    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
-        closeFarEnd();
-        return;
+    std::vector<int> passedOver; // kept open while we look, so each try gets a new number
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0)
+            break;
+        if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+            closeFarEnd();
+            break;
+        }
+        m_device = QString::fromLocal8Bit(::ptsname(m_master));
+        if (!lockedByAnotherUser(m_device))
+            break;
+        passedOver.push_back(m_master);
+        m_master = -1;
+        m_device.clear();
     }
-    m_device = QString::fromLocal8Bit(::ptsname(m_master));
+    for (const int fd : passedOver)
+        ::close(fd);
     // The kernel's defaults (echo, line editing) stand until the program
     // opens the device; then nothing may be cooked or echoed.
 }
