@@ -1,3 +1,4 @@
+#include "AsNobody.h"
 #include "CpuTime.h"
 #include "FormAccess.h"
 #include "PtyPair.h"
@@ -26,9 +27,6 @@ namespace {
 // The helper modes of this program: another program on the line.
 constexpr char kHolderVariable[] = "SORVANE_TEST_HOLDER";
 constexpr char kDescriptorVariable[] = "SORVANE_TEST_DESCRIPTOR";
-// Set in a copy of this program that runs one test row as an ordinary user.
-constexpr char kChildVariable[] = "SORVANE_TEST_UNPRIVILEGED";
-constexpr uid_t kNobody = 65534;
 
 // Another program: holds the device as its mode says, says "held", and lets
 // go when its standard input closes.
@@ -216,7 +214,8 @@ private Q_SLOTS:
         LockFile lock(folder, m_device,
                       QByteArray::number(endedProcess()).rightJustified(10) + '\n');
         QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
-        runAsOrdinaryUser({{"SORVANE_TEST_LOCK_FILE", lock.path}});
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()),
+                          {{"SORVANE_TEST_LOCK_FILE", lock.path}});
         QVERIFY2(QFile::exists(lock.path), "another user's file went");
     }
 
@@ -238,7 +237,7 @@ private Q_SLOTS:
         const group* dialout = ::getgrnam("dialout");
         QCOMPARE(::chown(qPrintable(m_device), 0, dialout ? dialout->gr_gid : 0), 0);
         QCOMPARE(::chmod(qPrintable(m_device), 0660), 0);
-        runAsOrdinaryUser({});
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()));
     }
 
     void othersCannotTakeTheLineWhileWeReceive()
@@ -257,7 +256,7 @@ private Q_SLOTS:
     }
 
 private:
-    static bool isChild() { return qEnvironmentVariableIsSet(kChildVariable); }
+    static bool isChild() { return runningAsNobody(); }
 
     // Presses "Ricevi i dati" and gives the reason the port lamp's tool tip
     // shows, checking that the standard error output gave the same one line.
@@ -284,47 +283,6 @@ private:
         child.start(QCoreApplication::applicationFilePath());
         child.waitForFinished(10000);
         return QString::fromLatin1(child.readAll().trimmed());
-    }
-
-    // Runs this test row again as the user nobody, where root's rights would
-    // let every open succeed, from a copy of this program in a folder that
-    // user may enter wherever the checkout lies.
-    void runAsOrdinaryUser(const QList<std::pair<QString, QString>>& extra)
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::ExeOther));
-        const QString copy =
-            dir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildVariable, "1");
-        env.insert("HOME", "/tmp");
-        env.remove("XDG_RUNTIME_DIR");
-        for (const auto& [name, value] : extra)
-            env.insert(name, value);
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(dir.path());
-        child.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-                ::_exit(77);
-        });
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(copy, {QString::fromLatin1(QTest::currentTestFunction())});
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray output = child.readAll();
-        if (child.exitCode() == 77)
-            QSKIP("this machine gives no ordinary user (nobody) to try it with");
-        static const QRegularExpression said("(tool tip|stderr):.*");
-        for (const QByteArray& line : output.split('\n'))
-            if (const auto match = said.match(QString::fromUtf8(line)); match.hasMatch())
-                qInfo("as nobody, %s", qPrintable(match.captured()));
-        QVERIFY2(child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("tool tip:"), output.constData());
     }
 
     std::unique_ptr<PtyPair> m_pty;

@@ -1,3 +1,4 @@
+#include "AsNobody.h"
 #include "CpuTime.h"
 #include "FormAccess.h"
 #include "PacedLine.h"
@@ -24,9 +25,6 @@
 namespace {
 
 constexpr char kHoldVariable[] = "SORVANE_TEST_HOLD_DEVICE";
-constexpr char kChildVariable[] = "SORVANE_TEST_UNPRIVILEGED";
-// The unprivileged child's exit code when it could not become nobody.
-constexpr int kNoUnprivilegedUser = 77;
 
 // Every byte value first, then a long stretch that does not repeat itself, so
 // that each received chunk can be found again in what was sent.
@@ -186,7 +184,7 @@ private Q_SLOTS:
             QVERIFY(holder.waitForReadyRead(10000));
             QCOMPARE(holder.readLine().trimmed(), "held");
         } else if (geteuid() == 0) {
-            runUnprivileged("failedOpensSayWhy:no read permission");
+            verifyRowAsNobody(QStringLiteral("failedOpensSayWhy:no read permission"));
             return;
         } else {
             QCOMPARE(::chmod(qPrintable(device), 0), 0);
@@ -229,45 +227,6 @@ private Q_SLOTS:
     }
 
 private:
-    // Runs one test row of this program as the user nobody, where root's
-    // rights would let every open succeed. The checkout may lie where nobody
-    // cannot go (a private home, a fresh temporary folder), so a copy of the
-    // program runs from a folder of its own that everyone can enter.
-    void runUnprivileged(const QString& testRow)
-    {
-        if (qEnvironmentVariableIsSet(kChildVariable))
-            QFAIL("still privileged");
-        QTemporaryDir place(QStringLiteral("/tmp/sorvane-unprivileged-XXXXXX"));
-        QVERIFY(place.isValid());
-        const QString program = place.filePath(QStringLiteral("tst_faults"));
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
-        QCOMPARE(::chmod(qPrintable(place.path()), 0755), 0);
-        QCOMPARE(::chmod(qPrintable(program), 0755), 0);
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildVariable, "1");
-        env.insert("HOME", place.path());
-        env.remove("XDG_RUNTIME_DIR");
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(place.path());
-        child.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(kNoUnprivilegedUser);
-        });
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(program, {testRow});
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray output = child.readAll();
-        if (child.exitCode() == kNoUnprivilegedUser)
-            QSKIP("this machine gives no unprivileged user to try it with");
-        if (child.error() == QProcess::FailedToStart)
-            QSKIP(qPrintable("the user nobody cannot run a copy of this program from " +
-                             place.path() + ": " + output));
-        QVERIFY2(child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("tool tip:"), output.constData());
-    }
-
     std::unique_ptr<PtyPair> m_pty;
     std::unique_ptr<Form1> m_form;
 };
