@@ -253,6 +253,27 @@ private Q_SLOTS:
         QCOMPARE(sender.exitCode(), 0);
     }
 
+    // A receiver may open the device more than once: the program looks at the
+    // line through a handle of its own before the port opens it, and lets go
+    // of that one afterwards. The second open keeps the stream coming.
+    void feedsAReceiverThatOpensTheDeviceTwice()
+    {
+        QProcess sender;
+        const QByteArray device = startOnOwnPty(sender, {"--repeat", "F"});
+        QVERIFY(!device.isEmpty());
+        auto look = std::make_unique<DeviceEnd>(device);
+        DeviceEnd port(device);
+        QVERIFY(look->fd >= 0 && port.fd >= 0);
+        look.reset();
+
+        const QByteArray pattern = telegrams("F");
+        const QByteArray received = readUntil(
+            port.fd, [&](const QByteArray& r) { return r.size() >= 10 * pattern.size(); });
+        QVERIFY2(received.size() >= 10 * pattern.size(), received.toHex(' ').constData());
+        sender.terminate();
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+    }
+
     // A one-shot script on the sender's own pty reaches its receiver whole,
     // however late the receiver reads: the sender keeps the line up until
     // everything has been read.

@@ -13,6 +13,8 @@
 #endif
 
 #include <chrono>
+#include <filesystem>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -22,6 +24,34 @@ std::string reason(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
 }
+
+#ifdef __linux__
+// How many other processes have the device open, as far as we may look.
+// The watch only says that something opened or closed it: two opens in a row
+// come as one event, as when a receiver looks at the line through a handle
+// of its own before its port opens it, so counting events would lose it.
+int othersWithOpen(const std::string& device)
+{
+    namespace fs = std::filesystem;
+    const std::string self = std::to_string(::getpid());
+    int count = 0;
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename();
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code unreadable; // another user's process, or one just gone
+        for (const auto& handle : fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code gone;
+            if (fs::read_symlink(handle.path(), gone) == device) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+#endif
 
 // 300 bit/s, 8 data bits, no parity, 1 stop bit, nothing translated, no flow
 // control of either kind. On a pty master this sets the slave's settings.
@@ -143,19 +173,19 @@ bool Line::nobodyListens()
 {
     if (m_openWatch < 0)
         return false; // cannot tell: the characters wait for the next receiver
+#ifdef __linux__
     alignas(inotify_event) char events[4096];
-    ssize_t n = 0;
-    while ((n = ::read(m_openWatch, events, sizeof events)) > 0) {
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            m_receivers += (event->mask & IN_OPEN) ? 1 : (event->mask & IN_CLOSE) ? -1 : 0;
-            at += ssize_t(sizeof(inotify_event) + event->len);
-        }
+    bool changed = false;
+    while (::read(m_openWatch, events, sizeof events) > 0)
+        changed = true;
+    if (changed) {
+        m_receivers = othersWithOpen(m_devicePath);
         // The receiver has gone: what it left unread is lost, as on a
         // cable, rather than handed to the next one.
         if (m_receivers <= 0)
             ::tcflush(m_deviceEnd, TCIFLUSH);
     }
+#endif
     return m_receivers <= 0;
 }
 

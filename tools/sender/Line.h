@@ -49,8 +49,8 @@ private:
     // receiver has not read yet, and with it the line stays up while the
     // receiver comes and goes.
     int m_deviceEnd = -1;
-    // Pty mode on Linux: the opens and closes of the device end, so that we
-    // know whether a receiver has it open; -1 where that cannot be watched.
+    // Pty mode on Linux: a watch on the opens and closes of the device end,
+    // at which we count who has it open; -1 where that cannot be watched.
     int m_openWatch = -1;
     int m_receivers = 0;
 };
