@@ -282,14 +282,12 @@ void Form1::closeEvent(QCloseEvent* event)
 
 QString Form1::receivedText() const
 {
-    return m_text9->text();
+    return m_text9Repaint->text();
 }
 
 void Form1::setReceivedText(const QString& text)
 {
-    m_text9Repaint->hold();
-    m_text9->setText(text);
-    m_text9->setCursorPosition(0); // the newest characters stand in front
+    m_text9Repaint->setText(text);
 }
 
 void Form1::setLampLit(Lamp which, bool lit)

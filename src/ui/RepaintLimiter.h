@@ -1,30 +1,53 @@
 #pragma once
 
+#include "CachedFrameStyle.h"
+
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
-class QWidget;
+#include <chrono>
+#include <optional>
 
-// Lets a widget repaint at most once per interval. The received text changes
-// with every character at 300 bit/s, and each repaint of the box (its frame,
-// its text, the copy to the screen) costs well over half a millisecond: 30 a
-// second would cost more than everything else the program does, and the eye
-// cannot follow them. Five a second still read as live.
+class QLineEdit;
+
+// Shows the received text in its box at most once per interval, and at once
+// whenever the user reaches for the box.
+//
+// At 300 bit/s the text changes 30 times a second; setting it into the box
+// lays it out anew and repaints the box, frame and all, and 30 of those a
+// second cost more than everything else the program does, while the eye
+// cannot follow them anyway. So a change after a quiet interval goes into the
+// box at once, later ones wait and the newest goes in when the interval ends:
+// five a second still read as live. Only the text area is repainted, and the
+// frame around it, which never changes, is drawn from a picture.
+//
+// The text that waits is still the box's text: text() gives it, and before
+// any key, click or drop reaches the window, and before the box takes the
+// focus, it goes in. So whatever the user types or copies is typed into, or
+// copied from, the whole text, and a click of "Blocca  la ricezione" leaves
+// the box showing all that came before it.
 class RepaintLimiter : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kIntervalMs = 200;
+    static constexpr std::chrono::milliseconds kInterval{200};
 
-    explicit RepaintLimiter(QWidget* widget);
+    explicit RepaintLimiter(QLineEdit* box, std::chrono::milliseconds interval = kInterval);
 
-    // Call before each change. A change after a quiet interval shows at
-    // once; later ones are held and show together when the interval ends.
-    void hold();
+    // The box's whole text, the one that waits to be shown included.
+    QString text() const;
+    // The box's new text, its front in view.
+    void setText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void release();
+    void showWaiting();
 
-    QWidget* m_widget;
+    QLineEdit* m_box;
+    CachedFrameStyle m_style;
     QTimer m_timer;
+    std::optional<QString> m_waiting;
 };
