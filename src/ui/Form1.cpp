@@ -106,10 +106,11 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
         twipsToPixels(QRect(place.left, place.top, place.width, place.height), dpi));
     QFont font = controlFont();
     if (control.kind == form::Kind::TextBox) {
-        // The received text is laid out anew with every character; Latin
+        // The received text is laid out anew with every shown change; Latin
         // text reads the same without kerning and ligatures, at a fraction
-        // of the cost.
-        font.setStyleStrategy(QFont::PreferNoShaping);
+        // of the cost. The face has every received byte's letter, and a SYN
+        // has one in no face at all: searching other faces only costs.
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
     }
     widget->setFont(font);
 }

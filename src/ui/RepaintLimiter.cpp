@@ -40,16 +40,13 @@ QRect textArea(const QLineEdit& box)
 } // namespace
 
 RepaintLimiter::RepaintLimiter(QLineEdit* box, std::chrono::milliseconds interval)
-    : QObject(box), m_box(box), m_style(box->style()->name())
+    : QObject(box), m_box(box), m_style(box->style()->name()), m_interval(interval)
 {
     m_box->setStyle(&m_style);
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(interval);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_waiting) {
-            showWaiting();
-            m_timer.start();
-        }
+    m_lateShow.setSingleShot(true);
+    connect(&m_lateShow, &QTimer::timeout, this, [this] {
+        if (m_waiting)
+            showWaiting(Paint::Now);
     });
     qApp->installEventFilter(this); // a click on a button counts as well
 }
@@ -62,10 +59,11 @@ QString RepaintLimiter::text() const
 void RepaintLimiter::setText(const QString& text)
 {
     m_waiting = text;
-    if (!m_timer.isActive()) {
-        showWaiting();
-        m_timer.start();
-    }
+    const auto sinceShown = std::chrono::milliseconds(m_sinceShown.elapsed());
+    if (!m_sinceShown.isValid() || sinceShown >= m_interval)
+        showWaiting(Paint::Now);
+    else if (!m_lateShow.isActive())
+        m_lateShow.start(m_interval - sinceShown + kLate);
 }
 
 bool RepaintLimiter::eventFilter(QObject* watched, QEvent* event)
@@ -75,21 +73,28 @@ bool RepaintLimiter::eventFilter(QObject* watched, QEvent* event)
     const auto* widget = static_cast<const QWidget*>(watched);
     if ((isUserAction(*event) && widget->window() == m_box->window()) ||
         (event->type() == QEvent::FocusIn && widget == m_box))
-        showWaiting();
+        showWaiting(Paint::WithTheEvent);
     return false;
 }
 
-void RepaintLimiter::showWaiting()
+void RepaintLimiter::showWaiting(Paint paint)
 {
     const QString text = *std::exchange(m_waiting, std::nullopt);
+    m_lateShow.stop();
+    m_sinceShown.start();
     // The box would repaint itself whole; only its text area changes.
-    const bool repaintTextOnly = m_box->updatesEnabled();
-    if (repaintTextOnly)
+    const bool textAreaOnly = m_box->updatesEnabled();
+    if (textAreaOnly)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_box->setText(text);
     m_box->setCursorPosition(0); // the newest characters stand in front
-    if (repaintTextOnly) {
-        m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!textAreaOnly)
+        return;
+    m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // Painted now, the change costs no wake-up of its own; a user's action
+    // repaints the box anyway, together with this change.
+    if (paint == Paint::Now)
+        m_box->repaint(textArea(*m_box));
+    else
         m_box->update(textArea(*m_box));
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "CachedFrameStyle.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,8 +19,11 @@ class QLineEdit;
 // lays it out anew and repaints the box, frame and all, and 30 of those a
 // second cost more than everything else the program does, while the eye
 // cannot follow them anyway. So a change after a quiet interval goes into the
-// box at once, later ones wait and the newest goes in when the interval ends:
-// five a second still read as live. Only the text area is repainted, and the
+// box at once, later ones wait, and the newest goes in with the first change
+// after the interval ends, painted there and then: while characters flow,
+// showing them wakes the program no more often than they do. Should they stop,
+// the last change shows a little after its interval. Five a second still read
+// as live. Only the text area is repainted, and the
 // frame around it, which never changes, is drawn from a picture.
 //
 // The text that waits is still the box's text: text() gives it, and before
@@ -44,10 +48,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showWaiting();
+    // A change waiting when characters stop shows this long after its interval.
+    static constexpr std::chrono::milliseconds kLate{50};
+    enum class Paint { Now, WithTheEvent };
+
+    void showWaiting(Paint paint);
 
     QLineEdit* m_box;
     CachedFrameStyle m_style;
-    QTimer m_timer;
+    std::chrono::milliseconds m_interval;
+    QElapsedTimer m_sinceShown;
+    QTimer m_lateShow;
     std::optional<QString> m_waiting;
 };
