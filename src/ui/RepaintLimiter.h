@@ -13,24 +13,24 @@
 class QLineEdit;
 
 // Shows the received text in its box at most once per interval, and at once
-// whenever the user reaches for the box.
+// whenever the user acts on the window.
 //
-// At 300 bit/s the text changes 30 times a second; setting it into the box
-// lays it out anew and repaints the box, frame and all, and 30 of those a
-// second cost more than everything else the program does, while the eye
-// cannot follow them anyway. So a change after a quiet interval goes into the
-// box at once, later ones wait, and the newest goes in with the first change
-// after the interval ends, painted there and then: while characters flow,
-// showing them wakes the program no more often than they do. Should they stop,
-// the last change shows a little after its interval. Five a second still read
-// as live. Only the text area is repainted, and the
-// frame around it, which never changes, is drawn from a picture.
+// At 300 bit/s the text changes 30 times a second. Setting it into the box
+// lays it out anew and repaints the box, and 30 of those a second would cost
+// more than everything else the program does, while the eye cannot follow
+// them anyway; five a second still read as live. So a change after a quiet
+// interval goes into the box at once; later ones wait, and the newest goes in
+// with the first change after the interval, painted there and then, so that
+// while characters flow showing them wakes the program no more often than
+// they do. Should they stop, the last one shows a little after its interval.
+// Only the text area is repainted, and the frame around it, which never
+// changes, is drawn from a picture.
 //
-// The text that waits is still the box's text: text() gives it, and before
-// any key, click or drop reaches the window, and before the box takes the
-// focus, it goes in. So whatever the user types or copies is typed into, or
-// copied from, the whole text, and a click of "Blocca  la ricezione" leaves
-// the box showing all that came before it.
+// The text that waits is still the box's text: text() gives it, and it goes
+// into the box before any key, click or drop reaches the window and before
+// the box takes the focus. So the user always types into, selects or copies
+// the whole text, and a click of "Blocca  la ricezione" leaves the box
+// showing all that came before it.
 class RepaintLimiter : public QObject {
     Q_OBJECT
 
