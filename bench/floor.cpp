@@ -34,8 +34,8 @@ int main(int argc, char* argv[])
         std::find_if(std::begin(form::kControls), std::end(form::kControls),
                      [](const form::Control& c) { return c.kind == form::Kind::TextBox; });
     QLineEdit box(&window);
-    box.setGeometry(
-        twipsToPixels(QRect(text9->left, text9->top, text9->width, text9->height), dpi));
+    box.setGeometry(twipsToPixels(
+        QRect(text9->place.left, text9->place.top, text9->place.width, text9->place.height), dpi));
     box.setFocus(); // as Text9 has it, blinking cursor included
 
     QTimer tick;
