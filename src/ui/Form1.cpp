@@ -106,7 +106,7 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
         twipsToPixels(QRect(place.left, place.top, place.width, place.height), dpi));
     QFont font = controlFont();
     if (control.kind == form::Kind::TextBox) {
-        // The received text is laid out anew with every shown change; Latin
+        // The received text is laid out anew with every character; Latin
         // text reads the same without kerning and ligatures, at a fraction
         // of the cost. The face has every received byte's letter, and a SYN
         // has one in no face at all: searching other faces only costs.
@@ -283,7 +283,7 @@ void Form1::closeEvent(QCloseEvent* event)
 
 QString Form1::receivedText() const
 {
-    return m_text9Repaint->text();
+    return m_text9->text();
 }
 
 void Form1::setReceivedText(const QString& text)

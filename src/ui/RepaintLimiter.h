@@ -8,29 +8,24 @@
 #include <QTimer>
 
 #include <chrono>
-#include <optional>
 
 class QLineEdit;
 
-// Shows the received text in its box at most once per interval, and at once
-// whenever the user acts on the window.
+// Repaints the received text in its box at most once per interval; whatever
+// the user does to the box shows at once.
 //
-// At 300 bit/s the text changes 30 times a second. Setting it into the box
-// lays it out anew and repaints the box, and 30 of those a second would cost
-// more than everything else the program does, while the eye cannot follow
-// them anyway; five a second still read as live. So a change after a quiet
-// interval goes into the box at once; later ones wait, and the newest goes in
-// with the first change after the interval, painted there and then, so that
-// while characters flow showing them wakes the program no more often than
-// they do. Should they stop, the last one shows a little after its interval.
-// Only the text area is repainted, and the frame around it, which never
-// changes, is drawn from a picture.
-//
-// The text that waits is still the box's text: text() gives it, and it goes
-// into the box before any key, click or drop reaches the window and before
-// the box takes the focus. So the user always types into, selects or copies
-// the whole text, and a click of "Blocca  la ricezione" leaves the box
-// showing all that came before it.
+// At 300 bit/s the text changes 30 times a second, and each repaint of the
+// box costs more than the change itself: 30 a second would cost more than
+// everything else the program does, while the eye cannot follow them anyway;
+// five a second still read as live. The text itself goes into the box with
+// every change, so the box always holds the whole received text, for the
+// decoding and for the user alike. A change after a quiet interval is painted
+// at once; later ones are painted with the first change after the interval,
+// there and then, so that while characters flow painting them wakes the
+// program no more often than they do. Should they stop, the last one is
+// painted a little after its interval. Only the text area is repainted, and
+// the frame around it, which never changes, is drawn from a picture. The box
+// repaints itself as ever for the user's typing, clicks and focus.
 class RepaintLimiter : public QObject {
     Q_OBJECT
 
@@ -39,25 +34,18 @@ public:
 
     explicit RepaintLimiter(QLineEdit* box, std::chrono::milliseconds interval = kInterval);
 
-    // The box's whole text, the one that waits to be shown included.
-    QString text() const;
     // The box's new text, its front in view.
     void setText(const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // A change waiting when characters stop shows this long after its interval.
+    // The last change when characters stop is painted this long after its interval.
     static constexpr std::chrono::milliseconds kLate{50};
-    enum class Paint { Now, WithTheEvent };
 
-    void showWaiting(Paint paint);
+    void paintTextArea();
 
     QLineEdit* m_box;
     CachedFrameStyle m_style;
     std::chrono::milliseconds m_interval;
-    QElapsedTimer m_sinceShown;
-    QTimer m_lateShow;
-    std::optional<QString> m_waiting;
+    QElapsedTimer m_sincePainted;
+    QTimer m_latePaint;
 };

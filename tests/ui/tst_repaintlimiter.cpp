@@ -77,7 +77,7 @@ class TestRepaintLimiter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstChangeShowsAtOnce()
+    void firstChangeIsPaintedAtOnce()
     {
         Window w;
         RepaintLimiter limiter(w.box, kLong);
@@ -87,25 +87,18 @@ private Q_SLOTS:
         QTRY_COMPARE(w.watch.painted, QString("abc"));
     }
 
-    void laterChangesWaitButCountAsTheText()
-    {
-        Window w;
-        RepaintLimiter limiter(w.box, kLong);
-        limiter.setText("a");
-        limiter.setText("ba");
-        QCOMPARE(w.box->text(), QString("a"));
-        QCOMPARE(limiter.text(), QString("ba"));
-    }
-
-    void waitingChangeShowsWhenTheIntervalEnds()
+    // The box holds every change at once; only its painting waits.
+    void laterChangesAreInTheBoxButPaintedLater()
     {
         Window w;
         RepaintLimiter limiter(w.box, 50ms);
         limiter.setText("a");
+        QTRY_COMPARE(w.watch.painted, QString("a"));
         limiter.setText("ba");
         limiter.setText("cba");
+        QCOMPARE(w.box->text(), QString("cba"));
+        QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("cba"));
-        QCOMPARE(limiter.text(), QString("cba"));
     }
 
     // 30 characters a second for a second, as at 300 bit/s: the box repaints
@@ -163,7 +156,7 @@ private Q_SLOTS:
     }
 
     // Whatever the user does to the box, it is done to the whole text, the
-    // part still waiting to be shown included, and it shows at once.
+    // part not painted yet included, and it shows at once.
     void userTouchActsOnTheWholeTextAtOnce_data()
     {
         QTest::addColumn<QString>("action");
@@ -184,8 +177,7 @@ private Q_SLOTS:
         Window w(Qt::StrongFocus);
         RepaintLimiter limiter(w.box, kLong); // nothing shows by the interval
         limiter.setText("a");
-        limiter.setText("cba");
-        QCOMPARE(w.box->text(), QString("a"));
+        limiter.setText("cba"); // not painted yet
 
         if (action == "key")
             QTest::keyClick(w.box, Qt::Key_K);
@@ -193,13 +185,10 @@ private Q_SLOTS:
             QTest::keyClick(w.box, Qt::Key_Delete);
         else if (action == "click")
             QTest::mouseClick(w.box, Qt::LeftButton);
-        else if (action == "button")
-            QTest::mouseClick(w.button, Qt::LeftButton);
         else
             QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
 
-        QCOMPARE(w.box->text(), expected);
-        QCOMPARE(limiter.text(), expected); // what decoding reads next
+        QCOMPARE(w.box->text(), expected); // what decoding reads next
         if (action == "select all")
             QCOMPARE(w.box->selectedText(), expected);
         QTRY_COMPARE(w.watch.painted, expected);
@@ -212,7 +201,7 @@ private Q_SLOTS:
         RepaintLimiter limiter(w.box, kLong);
         limiter.setText("x");
         for (const char* key : {"1", "2", "3"}) {
-            limiter.setText(QString("x") + limiter.text()); // a chunk that waits
+            limiter.setText("x" + w.box->text()); // a chunk not painted yet
             QTest::keyClicks(w.box, key);
             QCOMPARE(w.box->text().front(), QChar(key[0]));
             QTRY_COMPARE(w.watch.painted, w.box->text());
