@@ -91,7 +91,7 @@ private Q_SLOTS:
     void laterChangesAreInTheBoxButPaintedLater()
     {
         Window w;
-        RepaintLimiter limiter(w.box, 50ms);
+        RepaintLimiter limiter(w.box, 1s); // long enough that nothing is late
         limiter.setText("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
         limiter.setText("ba");
