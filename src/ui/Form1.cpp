@@ -108,8 +108,9 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
     if (control.kind == form::Kind::TextBox) {
         // The received text is laid out anew with every character; Latin
         // text reads the same without kerning and ligatures, at a fraction
-        // of the cost.
-        font.setStyleStrategy(QFont::PreferNoShaping);
+        // of the cost. The face has every received byte's letter, and a SYN
+        // has one in no face at all: searching other faces only costs.
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
     }
     widget->setFont(font);
 }
@@ -287,9 +288,7 @@ QString Form1::receivedText() const
 
 void Form1::setReceivedText(const QString& text)
 {
-    m_text9Repaint->hold();
-    m_text9->setText(text);
-    m_text9->setCursorPosition(0); // the newest characters stand in front
+    m_text9Repaint->setText(text);
 }
 
 void Form1::setLampLit(Lamp which, bool lit)

@@ -1,28 +1,55 @@
 #include "RepaintLimiter.h"
 
-#include <QWidget>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
-RepaintLimiter::RepaintLimiter(QWidget* widget) : QObject(widget), m_widget(widget)
+namespace {
+
+// Where the box draws its text and cursor: inside the frame.
+QRect textArea(const QLineEdit& box)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &RepaintLimiter::release);
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken;
+    return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
 }
 
-void RepaintLimiter::hold()
+} // namespace
+
+RepaintLimiter::RepaintLimiter(QLineEdit* box, std::chrono::milliseconds interval)
+    : QObject(box), m_box(box), m_style(box->style()->name()), m_interval(interval)
 {
-    if (!m_timer.isActive()) {
-        m_timer.start();
-        return;
-    }
-    if (m_widget->updatesEnabled())
-        m_widget->setUpdatesEnabled(false);
+    m_box->setStyle(&m_style);
+    m_latePaint.setSingleShot(true);
+    connect(&m_latePaint, &QTimer::timeout, this, &RepaintLimiter::paintTextArea);
 }
 
-void RepaintLimiter::release()
+void RepaintLimiter::setText(const QString& text)
 {
-    if (m_widget->updatesEnabled())
+    // The box would ask to repaint itself whole with the change; the limiter
+    // decides when, and only its text area.
+    const bool updates = m_box->updatesEnabled();
+    if (updates)
+        m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    m_box->setText(text);
+    m_box->setCursorPosition(0); // the newest characters stand in front
+    if (!updates)
         return;
-    m_widget->setUpdatesEnabled(true); // repaints the widget once
-    m_timer.start();
+    m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
+
+    const auto sincePainted = std::chrono::milliseconds(m_sincePainted.elapsed());
+    if (!m_sincePainted.isValid() || sincePainted >= m_interval)
+        paintTextArea();
+    else if (!m_latePaint.isActive())
+        m_latePaint.start(m_interval - sincePainted + kLate);
+}
+
+void RepaintLimiter::paintTextArea()
+{
+    m_latePaint.stop();
+    m_sincePainted.start();
+    m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
 }

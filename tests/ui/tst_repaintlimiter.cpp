@@ -2,60 +2,210 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 namespace {
-struct PaintCounter : QObject {
+
+// Counts the box's paints and notes the text each one drew.
+struct PaintWatch : QObject {
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
+    QString painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted = static_cast<QLineEdit*>(watched)->text();
+        }
         return false;
     }
 };
+
+// A window with the box in it, shown, its paints watched.
+struct Window {
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    QPushButton* button = new QPushButton("Blocca", &window);
+    PaintWatch watch;
+
+    explicit Window(Qt::FocusPolicy focus = Qt::NoFocus) // no blinking cursor to add paints
+    {
+        window.resize(420, 110);
+        box->setGeometry(10, 10, 400, 24);
+        button->setGeometry(10, 44, 100, 24);
+        box->setFocusPolicy(focus);
+        window.show();
+        if (focus != Qt::NoFocus)
+            box->setFocus();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window was not shown");
+        box->installEventFilter(&watch);
+    }
+    // What the screen shows of the window, and what a full repaint would show.
+    QImage onScreen() const
+    {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage fullRepaint() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// The largest difference of one colour of one pixel, in levels of 255.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                          qAlpha(p) - qAlpha(q)})
+                largest = std::max(largest, std::abs(d));
+        }
+    return largest;
+}
+
+constexpr auto kLong = 1h; // an interval that never ends within a test
+
 } // namespace
 
 class TestRepaintLimiter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstChangeShowsAtOnce()
+    void firstChangeIsPaintedAtOnce()
     {
-        QLineEdit box;
-        RepaintLimiter limiter(&box);
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        limiter.hold();
-        box.setText("a");
-        QVERIFY(box.updatesEnabled());
+        Window w;
+        RepaintLimiter limiter(w.box, kLong);
+        limiter.setText("abc");
+        QCOMPARE(w.box->text(), QString("abc"));
+        QCOMPARE(w.box->cursorPosition(), 0); // the front in view
+        QTRY_COMPARE(w.watch.painted, QString("abc"));
     }
 
-    void steadyChangesAreHeldAndTheLastOneShows()
+    // The box holds every change at once; only its painting waits.
+    void laterChangesAreInTheBoxButPaintedLater()
     {
-        QLineEdit box;
-        box.setFocusPolicy(Qt::NoFocus); // no blinking cursor to add paints
-        RepaintLimiter limiter(&box);
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        PaintCounter counter;
-        box.installEventFilter(&counter);
+        Window w;
+        RepaintLimiter limiter(w.box, 1s); // long enough that nothing is late
+        limiter.setText("a");
+        QTRY_COMPARE(w.watch.painted, QString("a"));
+        limiter.setText("ba");
+        limiter.setText("cba");
+        QCOMPARE(w.box->text(), QString("cba"));
+        QCOMPARE(w.watch.painted, QString("a"));
+        QTRY_COMPARE(w.watch.painted, QString("cba"));
+    }
 
-        // 30 characters a second for a second, as at 300 bit/s.
+    // 30 characters a second for a second, as at 300 bit/s: the box repaints
+    // about five times, and the screen ends up showing the newest text.
+    void steadyChangesRepaintFewTimesAndTheLastOneIsOnScreen()
+    {
+        Window w;
+        RepaintLimiter limiter(w.box);
+        const int before = w.watch.paints;
+        QString text;
         QElapsedTimer clock;
         clock.start();
         for (int n = 0; n < 30; ++n) {
-            limiter.hold();
-            box.setText(QString(n + 1, 'x'));
+            text.prepend(QChar('a' + n % 26));
+            limiter.setText(text);
             QTest::qWait(33);
         }
         const qint64 elapsed = clock.elapsed();
-        QTRY_VERIFY(box.updatesEnabled()); // the last change is not left held
-        QTest::qWait(2 * RepaintLimiter::kIntervalMs);
+        QTRY_COMPARE(w.watch.painted, text);
         // The first change at once, one each interval after it, and the last.
-        const int allowed = int(elapsed / RepaintLimiter::kIntervalMs) + 3;
-        QVERIFY2(counter.paints <= allowed, qPrintable(QString::number(counter.paints)));
-        QVERIFY(counter.paints >= 2);
+        const int allowed = int(elapsed / RepaintLimiter::kInterval.count()) + 3;
+        const int paints = w.watch.paints - before;
+        QVERIFY2(paints <= allowed, qPrintable(QString::number(paints)));
+        QTRY_COMPARE(w.onScreen(), w.fullRepaint()); // no stale pixels left
+    }
+
+    // The frame drawn from its picture: the box looks as it does without,
+    // also as the focus comes and goes and the picture must change.
+    void theBoxLooksAsWithoutIt()
+    {
+        Window w(Qt::StrongFocus);
+        QLineEdit plain(&w.window);
+        plain.setGeometry(w.box->geometry().translated(0, 60));
+        plain.show();
+        RepaintLimiter limiter(w.box, kLong);
+        const auto looks = [&](QLineEdit* box, bool focused) {
+            QWidget* focus = focused ? static_cast<QWidget*>(box) : w.button;
+            focus->setFocus();
+            if (!QTest::qWaitFor([&] { return focus->hasFocus(); }))
+                qFatal("the focus did not move");
+            return box->grab().toImage();
+        };
+        for (const bool focused : {false, true, false, true}) {
+            plain.setText("SYN F 1234");
+            plain.setCursorPosition(0);
+            limiter.setText("SYN F 1234");
+            const QImage expected = looks(&plain, focused);
+            const QImage actual = looks(w.box, focused);
+            QCOMPARE(actual.size(), expected.size());
+            // The same to the eye: the frame's antialiased edge, blended in
+            // a picture first, may round one or two levels of 255 apart.
+            QVERIFY2(largestDifference(actual, expected) <= 2,
+                     qPrintable(QString::number(largestDifference(actual, expected))));
+        }
+    }
+
+    // Whatever the user does to the box, it is done to the whole text, the
+    // part not painted yet included, and it shows at once.
+    void userTouchActsOnTheWholeTextAtOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typing") << "key"
+                                << "kcba";
+        QTest::newRow("deleting") << "delete"
+                                  << "ba";
+        QTest::newRow("clicking") << "click"
+                                  << "cba";
+        QTest::newRow("selecting all") << "select all"
+                                       << "cba";
+    }
+    void userTouchActsOnTheWholeTextAtOnce()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        Window w(Qt::StrongFocus);
+        RepaintLimiter limiter(w.box, kLong); // nothing shows by the interval
+        limiter.setText("a");
+        limiter.setText("cba"); // not painted yet
+
+        if (action == "key")
+            QTest::keyClick(w.box, Qt::Key_K);
+        else if (action == "delete")
+            QTest::keyClick(w.box, Qt::Key_Delete);
+        else if (action == "click")
+            QTest::mouseClick(w.box, Qt::LeftButton);
+        else
+            QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+
+        QCOMPARE(w.box->text(), expected); // what decoding reads next
+        if (action == "select all")
+            QCOMPARE(w.box->selectedText(), expected);
+        QTRY_COMPARE(w.watch.painted, expected);
+    }
+
+    // Typing while characters arrive: each keystroke shows at once.
+    void typingShowsWhileDataFlows()
+    {
+        Window w(Qt::StrongFocus);
+        RepaintLimiter limiter(w.box, kLong);
+        limiter.setText("x");
+        for (const char* key : {"1", "2", "3"}) {
+            limiter.setText("x" + w.box->text()); // a chunk not painted yet
+            QTest::keyClicks(w.box, key);
+            QCOMPARE(w.box->text().front(), QChar(key[0]));
+            QTRY_COMPARE(w.watch.painted, w.box->text());
+        }
     }
 };
 

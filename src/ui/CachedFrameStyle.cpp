@@ -1,0 +1,37 @@
+#include "CachedFrameStyle.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+
+CachedFrameStyle::CachedFrameStyle(const QString& styleName)
+    : QProxyStyle(QStyleFactory::create(styleName))
+{
+}
+
+void CachedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                     QPainter* painter, const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element != PE_FrameLineEdit || !frame) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const qreal pixelRatio = painter->device()->devicePixelRatio();
+    const Key key{frame->rect.size(),        int(frame->state),      int(frame->direction),
+                  frame->palette.cacheKey(), frame->lineWidth,       frame->midLineWidth,
+                  int(frame->features),      int(frame->frameShape), pixelRatio};
+    if (key != m_key || m_picture.isNull()) {
+        QPixmap picture(frame->rect.size() * pixelRatio);
+        picture.setDevicePixelRatio(pixelRatio);
+        picture.fill(Qt::transparent);
+        QStyleOptionFrame atOrigin = *frame;
+        atOrigin.rect.moveTo(0, 0);
+        QPainter onPicture(&picture);
+        QProxyStyle::drawPrimitive(element, &atOrigin, &onPicture, widget);
+        onPicture.end();
+        m_picture = picture;
+        m_key = key;
+    }
+    painter->drawPixmap(frame->rect.topLeft(), m_picture);
+}

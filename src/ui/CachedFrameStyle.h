@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QProxyStyle>
+
+// The style of a text box, drawing its frame from a picture of it made once.
+//
+// The received-text box repaints with every shown change of the text, and
+// the frame's antialiased lines cost as much as the text itself, although
+// the frame never changes: drawn once into a picture, it is only copied
+// after that, and only where the box repaints. The picture is made anew when
+// the box's size, state or colours change, so the box looks as it always did.
+class CachedFrameStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    // Draws as `styleName` does (the application's style).
+    explicit CachedFrameStyle(const QString& styleName);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    // What the picture of the frame depends on.
+    struct Key {
+        QSize size;
+        int state = 0;
+        int direction = 0;
+        qint64 palette = 0;
+        int lineWidth = 0;
+        int midLineWidth = 0;
+        int features = 0;
+        int frameShape = 0;
+        qreal pixelRatio = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    mutable Key m_key;
+    mutable QPixmap m_picture;
+};
