@@ -52,6 +52,7 @@ void MSComm::setPortOpen(bool open)
     }
 
     const QString device = this->device();
+    m_lineDevice = device;
     LineGuard guard(device);
     if (const auto failure = guard.checkBefore()) {
         m_openError = failureText(*failure);

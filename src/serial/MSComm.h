@@ -40,6 +40,10 @@ public:
 
     // The device that the next open uses.
     QString device() const;
+    // The device of the last open, whether it opened or not: the one that a
+    // failure is about, even when COM n stands for another device by now (an
+    // adapter unplugged).
+    QString lineDevice() const { return m_lineDevice; }
     // Why the last open failed; empty after a good one.
     QString openError() const { return m_openError; }
 
@@ -59,6 +63,7 @@ private:
     int m_commPort = 1;
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
+    QString m_lineDevice;
     QString m_openError;
     QString m_lineError; // set while a close after a line error is on its way
 };

@@ -251,13 +251,14 @@ void Form1::receive()
     if (m_comm1->portOpen())
         portLamp->setToolTip(QString());
     else if (!m_comm1->openError().isEmpty())
-        tellFailure(tr("Impossibile aprire %1: %2").arg(m_comm1->device(), m_comm1->openError()));
+        tellFailure(
+            tr("Impossibile aprire %1: %2").arg(m_comm1->lineDevice(), m_comm1->openError()));
 }
 
 void Form1::portLost(const QString& reason)
 {
     setLampLit(Lamp::Shape1, false);
-    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->device(), reason));
+    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->lineDevice(), reason));
 }
 
 void Form1::tellFailure(const QString& why)

@@ -244,9 +244,14 @@ private Q_SLOTS:
         FormAccess ui{*m_form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
+        // With the adapter gone, COM 1 stands for another device; the reason
+        // still names the one that was lost.
+        const QString lost = m_com1->device();
+        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
         m_com1->closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
-        QVERIFY(!ui.lamp("Shape1")->toolTip().isEmpty());
+        QCOMPARE(ui.lamp("Shape1")->toolTip(),
+                 "Collegamento perso su " + lost + ": dispositivo scollegato o linea guasta.");
 
         // Still answering: the user can pick the other port and receive there.
         ui.click(ui.option("Option2"));
