@@ -10,6 +10,29 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+namespace {
+
+// The receive loop on the real serial component, started ("Ricevi i dati")
+// on COM 1, the device end of a pty; the test plays the sender on its far end.
+struct LoopOnLine {
+    PtyPair pty;
+    QStringList log;
+    FakeView view{log};
+    MSComm comm;
+    IdleTimeout idle;
+    ReceiveLoop loop{comm, view, idle};
+
+    explicit LoopOnLine(QObject* context)
+    {
+        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+        PortControl(comm, view).setUp();
+        QObject::connect(&comm, &MSComm::dataArrived, context, [this] { loop.cycle(); });
+        loop.start();
+    }
+};
+
+} // namespace
+
 // The receive loop on the real serial component, fed through a pty.
 class TestReceiveLoopOnLine : public QObject {
     Q_OBJECT
@@ -17,17 +40,8 @@ class TestReceiveLoopOnLine : public QObject {
 private Q_SLOTS:
     void decodesTelegramsFromTheLine()
     {
-        PtyPair pty;
-        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
-        QStringList log;
-        FakeView view(log);
-        MSComm comm;
-        IdleTimeout idle;
-        ReceiveLoop loop(comm, view, idle);
-        PortControl(comm, view).setUp();
-        connect(&comm, &MSComm::dataArrived, this, [&loop] { loop.cycle(); });
-
-        loop.start();
+        LoopOnLine line(this);
+        auto& [pty, log, view, comm, idle, loop] = line;
         QVERIFY(comm.portOpen());
         QVERIFY(view.isLit(Lamp::Shape1));
 
@@ -46,16 +60,8 @@ private Q_SLOTS:
     // the one character of the same code, in its place.
     void everyByteValueSurvives()
     {
-        PtyPair pty;
-        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
-        QStringList log;
-        FakeView view(log);
-        MSComm comm;
-        IdleTimeout idle;
-        ReceiveLoop loop(comm, view, idle);
-        PortControl(comm, view).setUp();
-        connect(&comm, &MSComm::dataArrived, this, [&loop] { loop.cycle(); });
-        loop.start();
+        LoopOnLine line(this);
+        auto& [pty, log, view, comm, idle, loop] = line;
         QVERIFY(comm.portOpen());
 
         QString expected;
