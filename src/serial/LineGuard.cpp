@@ -14,7 +14,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
 #endif
 
@@ -39,22 +38,31 @@ PortFailure LineGuard::openFailure(QSerialPort::SerialPortError error) const
 
 namespace {
 
-// The device's group, and whether the user is its owner or in that group
-// already (then adding the user to it mends nothing).
-std::pair<QString, bool> groupOf(const QString& device)
+// Who the device belongs to, as far as what the user can do about a refusal:
+// its group, and whether the user owns it or is in that group already (then
+// joining the group mends nothing).
+struct Belonging {
+    QString group;
+    bool owner = false;
+    bool member = false;
+};
+
+Belonging belongingOf(const QString& device)
 {
     struct stat entry {};
     if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
         return {};
     const group* owner = ::getgrgid(entry.st_gid);
-    const QString name =
+    Belonging belonging;
+    belonging.group =
         owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
-    bool member = entry.st_uid == ::geteuid() || entry.st_gid == ::getegid();
+    belonging.owner = entry.st_uid == ::geteuid();
+    belonging.member = entry.st_gid == ::getegid();
     gid_t groups[256];
     const int count = ::getgroups(256, groups);
     for (int i = 0; i < count; ++i)
-        member = member || groups[i] == entry.st_gid;
-    return {name, member};
+        belonging.member = belonging.member || groups[i] == entry.st_gid;
+    return belonging;
 }
 
 QString userName()
@@ -138,7 +146,10 @@ PortFailure LineGuard::failureFromErrno(int error) const
     case EACCES:
     case EPERM: {
         PortFailure failure{PortFailure::Kind::NoPermission};
-        std::tie(failure.group, failure.inGroup) = groupOf(m_device);
+        const Belonging belonging = belongingOf(m_device);
+        failure.group = belonging.group;
+        failure.isOwner = belonging.owner;
+        failure.inGroup = belonging.member;
         failure.user = userName();
         return failure;
     }

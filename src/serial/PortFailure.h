@@ -24,7 +24,8 @@ struct PortFailure {
     QString lockFile;         // HeldByLock, StaleLock
     QString group;            // NoPermission: the device's group
     QString user;             // NoPermission: who runs the program
-    bool inGroup = false;     // NoPermission: already the owner or in the group
+    bool isOwner = false;     // NoPermission: the user owns the device
+    bool inGroup = false;     // NoPermission: the user is in its group already
     QStringList machinePorts; // Missing: the serial ports this machine has
     int systemError = 0;      // Other: errno, when the system gave one
     int portError = 0;        // Other: the serial port's own error kind otherwise

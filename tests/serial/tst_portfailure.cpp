@@ -60,7 +60,10 @@ private Q_SLOTS:
                                                       "sudo adduser anna dialout"};
         denied.inGroup = true;
         QTest::newRow("no permission, though in the group")
-            << denied << QStringList{"permesso negato", "gruppo dialout", "permessi"};
+            << denied << QStringList{"permesso negato", "gruppo dialout", "chmod g+r"};
+        denied.isOwner = true;
+        QTest::newRow("no permission, though the owner")
+            << denied << QStringList{"permesso negato", "utente anna", "chmod u+r"};
         PortFailure stale(Kind::StaleLock);
         stale.lockFile = "/run/lock/LCK..ttyS0";
         QTest::newRow("stale lock we may not remove")

@@ -230,7 +230,10 @@ private Q_SLOTS:
             QVERIFY(owner);
             const QString why = clickReceive();
             QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
-            QVERIFY2(why.contains(QString("gruppo ") + owner->gr_name), qPrintable(why));
+            // Our own pseudo-terminal: joining a group would not help its owner.
+            const QString mend = entry.st_uid == ::geteuid() ? QStringLiteral("chmod u+r")
+                                                             : QString("gruppo ") + owner->gr_name;
+            QVERIFY2(why.contains(mend), qPrintable(why));
             return;
         }
         // As a serial device is on most machines: root's, and group dialout's.
