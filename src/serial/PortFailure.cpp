@@ -44,7 +44,7 @@ QString failureText(const PortFailure& failure)
             return tr("permesso negato: l'utente %1 non può leggere il dispositivo.").arg(user);
         if (failure.isOwner)
             return tr("permesso negato: il dispositivo è dell'utente %1, ma non si lascia "
-                      "leggere neppure da lui; ne vanno corretti i permessi (sudo chmod u+r).")
+                      "leggere neppure da lui; ne vanno corretti i permessi (chmod u+r).")
                 .arg(user);
         if (failure.inGroup)
             return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
