@@ -24,6 +24,7 @@ until_true() {
     done
 }
 
+bash=$(command -v bash)
 demo_pid= terminal_pid=
 cleanup() {
     # Only what this test started: the demo's process group and its terminal.
@@ -44,9 +45,11 @@ run_case() {
     local name=$1 keyboard shell
     mkfifo "$work/$name.keys"
     # A job of its own, so that Ctrl-C is not ignored in it; a shell that
-    # reads no start-up files and keeps no history.
+    # reads no start-up files and keeps no history. `script` starts its
+    # command through the user's $SHELL, which need not be bash nor replace
+    # itself: the shell the demo is typed into is always bash's own process.
     set -m
-    script -qfc "bash --norc --noprofile +o history -i" /dev/null \
+    SHELL=$bash script -qfc "exec $bash --norc --noprofile +o history -i" /dev/null \
         <"$work/$name.keys" >"$work/$name.screen" 2>&1 &
     terminal_pid=$!
     set +m
