@@ -93,7 +93,10 @@ QString MSComm::input()
 {
     if (!portOpen())
         return {};
-    const QByteArray bytes = m_inputLen > 0 ? m_port.read(m_inputLen) : m_port.readAll();
+    // Not readAll(): on a serial port it allocates a read's worth of buffer
+    // for every chunk, however short.
+    const qint64 length = m_inputLen > 0 ? m_inputLen : m_port.bytesAvailable();
+    const QByteArray bytes = m_port.read(length);
     return QString::fromLatin1(bytes);
 }
 
