@@ -13,7 +13,7 @@ void CachedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
                                      QPainter* painter, const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    if (element != PE_FrameLineEdit || !frame) {
+    if (element != PE_PanelLineEdit || !frame) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
@@ -24,10 +24,10 @@ void CachedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     if (key != m_key || m_picture.isNull()) {
         QPixmap picture(frame->rect.size() * pixelRatio);
         picture.setDevicePixelRatio(pixelRatio);
-        picture.fill(Qt::transparent);
         QStyleOptionFrame atOrigin = *frame;
         atOrigin.rect.moveTo(0, 0);
         QPainter onPicture(&picture);
+        onPicture.fillRect(atOrigin.rect, frame->palette.window());
         QProxyStyle::drawPrimitive(element, &atOrigin, &onPicture, widget);
         onPicture.end();
         m_picture = picture;

@@ -5,7 +5,7 @@
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
-#include "RepaintLimiter.h"
+#include "ReceivedTextBox.h"
 #include "Shape.h"
 #include "Twips.h"
 
@@ -200,7 +200,7 @@ void Form1::bind()
     m_timer1 = named<QTimer>(*this, "Timer1");
     m_comm1 = named<MSComm>(*this, "MSComm1");
     m_text9 = named<QLineEdit>(*this, "Text9");
-    m_text9Repaint = new RepaintLimiter(m_text9);
+    m_text9Box = new ReceivedTextBox(m_text9);
     m_option1 = named<QRadioButton>(*this, "Option1");
     m_option2 = named<QRadioButton>(*this, "Option2");
     m_command1 = named<QPushButton>(*this, "Command1");
@@ -284,12 +284,12 @@ void Form1::closeEvent(QCloseEvent* event)
 
 QString Form1::receivedText() const
 {
-    return m_text9->text();
+    return m_text9Box->text();
 }
 
 void Form1::setReceivedText(const QString& text)
 {
-    m_text9Repaint->setText(text);
+    m_text9Box->setText(text);
 }
 
 void Form1::setLampLit(Lamp which, bool lit)

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class RepaintLimiter;
+class ReceivedTextBox;
 class Shape;
 
 // The program's one window: builds the form from its table and wires each
@@ -62,7 +62,7 @@ private:
     QTimer* m_timer1 = nullptr;
     MSComm* m_comm1 = nullptr;
     QLineEdit* m_text9 = nullptr;
-    RepaintLimiter* m_text9Repaint = nullptr;
+    ReceivedTextBox* m_text9Box = nullptr;
     QRadioButton* m_option1 = nullptr;
     QRadioButton* m_option2 = nullptr;
     QPushButton* m_command1 = nullptr;

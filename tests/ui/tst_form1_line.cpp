@@ -1,6 +1,7 @@
 #include "FormAccess.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "ReceivedTextBox.h"
 #include "Telegram.h"
 
 #include <QScopeGuard>
@@ -80,7 +81,7 @@ private Q_SLOTS:
 
         // Ten chunks of one character: the tenth brings the decoding.
         receiveOneByOne(ui, (SYN + command).repeated(5));
-        QCOMPARE(ui.text9()->text(), QString::fromLatin1((command + SYN).repeated(5)));
+        QTRY_COMPARE(ui.text9()->text(), QString::fromLatin1((command + SYN).repeated(5)));
         QCOMPARE(litDeviceLamps(ui), QStringList{lamp});
     }
 
@@ -195,6 +196,8 @@ private Q_SLOTS:
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QCOMPARE(litDeviceLamps(ui), QStringList{"Shape5"});
+        // What arrived before the stop shows within the box's interval.
+        QTest::qWait(2 * ReceivedTextBox::kInterval.count());
         const QString stopped = ui.text9()->text();
         QVERIFY(stopped.size() >= 10);
         const qint64 sentAtStop = line.sent();
@@ -214,7 +217,7 @@ private Q_SLOTS:
         QTest::keyClicks(ui.text9(), "Z");
         QCOMPARE(ui.text9()->text(), SYN + "Z");
         receiveOneByOne(ui, "abcdefghi");
-        QCOMPARE(ui.text9()->text(), "ihgfedcba" + SYN + "Z");
+        QTRY_COMPARE(ui.text9()->text(), "ihgfedcba" + SYN + "Z");
         QCOMPARE(litDeviceLamps(ui), QStringList{"Shape7"});
     }
 
@@ -302,13 +305,15 @@ private Q_SLOTS:
 
 private:
     // Sends these characters one at a time, each once the window has read
-    // the one before: every character is a chunk of its own.
+    // the one before: every character is a chunk of its own. The box shows
+    // them a moment later, as it shows what arrives.
     void receiveOneByOne(const FormAccess& ui, const QByteArray& characters)
     {
+        QSignalSpy read(ui.get<MSComm>("MSComm1"), &MSComm::dataArrived);
         for (const char character : characters) {
-            const qsizetype before = ui.text9()->text().size();
+            const qsizetype before = read.count();
             QVERIFY(m_com1->send(QByteArray(1, character)));
-            QTRY_COMPARE_WITH_TIMEOUT(ui.text9()->text().size(), before + 1, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(read.count() > before, 3000);
         }
     }
 

@@ -1,9 +1,13 @@
-#include "RepaintLimiter.h"
+#include "ReceivedTextBox.h"
+
+#include <QAccessible>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -73,41 +77,63 @@ constexpr auto kLong = 1h; // an interval that never ends within a test
 
 } // namespace
 
-class TestRepaintLimiter : public QObject {
+class TestReceivedTextBox : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void firstChangeIsPaintedAtOnce()
     {
         Window w;
-        RepaintLimiter limiter(w.box, kLong);
+        ReceivedTextBox limiter(w.box, kLong);
         limiter.setText("abc");
         QCOMPARE(w.box->text(), QString("abc"));
         QCOMPARE(w.box->cursorPosition(), 0); // the front in view
         QTRY_COMPARE(w.watch.painted, QString("abc"));
     }
 
-    // The box holds every change at once; only its painting waits.
-    void laterChangesAreInTheBoxButPaintedLater()
+    // Later changes go into the box when they are shown; until then the
+    // whole newest text is the limiter's.
+    void laterChangesGoIntoTheBoxAsTheyAreShown()
     {
         Window w;
-        RepaintLimiter limiter(w.box, 1s); // long enough that nothing is late
+        ReceivedTextBox limiter(w.box, 1s); // long enough that nothing is late
         limiter.setText("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
         limiter.setText("ba");
         limiter.setText("cba");
-        QCOMPARE(w.box->text(), QString("cba"));
+        QCOMPARE(limiter.text(), QString("cba"));
+        QCOMPARE(w.box->text(), QString("a"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("cba"));
+        QCOMPARE(w.box->text(), QString("cba"));
+        QCOMPARE(w.box->cursorPosition(), 0);
     }
 
-    // 30 characters a second for a second, as at 300 bit/s: the box repaints
-    // about five times, and the screen ends up showing the newest text.
-    void steadyChangesRepaintFewTimesAndTheLastOneIsOnScreen()
+    // A screen reader reads and edits the box itself: while one is active,
+    // the box holds every change at once; only its painting waits.
+    void withAScreenReaderTheBoxHoldsEveryChange()
     {
         Window w;
-        RepaintLimiter limiter(w.box);
+        ReceivedTextBox limiter(w.box, 1s);
+        limiter.setText("a");
+        QTRY_COMPARE(w.watch.painted, QString("a"));
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        limiter.setText("ba");
+        QCOMPARE(w.box->text(), QString("ba"));
+        QCOMPARE(w.watch.painted, QString("a"));
+        QTRY_COMPARE(w.watch.painted, QString("ba"));
+    }
+
+    // 30 characters a second for a second, as at 300 bit/s: the box takes a
+    // new text and repaints about five times, and the screen ends up showing
+    // the newest text.
+    void steadyChangesShowFewTimesAndTheLastOneIsOnScreen()
+    {
+        Window w;
+        ReceivedTextBox limiter(w.box);
         const int before = w.watch.paints;
+        QSignalSpy taken(w.box, &QLineEdit::textChanged);
         QString text;
         QElapsedTimer clock;
         clock.start();
@@ -119,9 +145,10 @@ private Q_SLOTS:
         const qint64 elapsed = clock.elapsed();
         QTRY_COMPARE(w.watch.painted, text);
         // The first change at once, one each interval after it, and the last.
-        const int allowed = int(elapsed / RepaintLimiter::kInterval.count()) + 3;
+        const int allowed = int(elapsed / ReceivedTextBox::kInterval.count()) + 3;
         const int paints = w.watch.paints - before;
         QVERIFY2(paints <= allowed, qPrintable(QString::number(paints)));
+        QVERIFY2(taken.count() <= allowed, qPrintable(QString::number(taken.count())));
         QTRY_COMPARE(w.onScreen(), w.fullRepaint()); // no stale pixels left
     }
 
@@ -133,7 +160,7 @@ private Q_SLOTS:
         QLineEdit plain(&w.window);
         plain.setGeometry(w.box->geometry().translated(0, 60));
         plain.show();
-        RepaintLimiter limiter(w.box, kLong);
+        ReceivedTextBox limiter(w.box, kLong);
         const auto looks = [&](QLineEdit* box, bool focused) {
             QWidget* focus = focused ? static_cast<QWidget*>(box) : w.button;
             focus->setFocus();
@@ -175,9 +202,9 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, expected);
         Window w(Qt::StrongFocus);
-        RepaintLimiter limiter(w.box, kLong); // nothing shows by the interval
+        ReceivedTextBox limiter(w.box, kLong); // nothing shows by the interval
         limiter.setText("a");
-        limiter.setText("cba"); // not painted yet
+        limiter.setText("cba"); // not shown yet
 
         if (action == "key")
             QTest::keyClick(w.box, Qt::Key_K);
@@ -198,10 +225,10 @@ private Q_SLOTS:
     void typingShowsWhileDataFlows()
     {
         Window w(Qt::StrongFocus);
-        RepaintLimiter limiter(w.box, kLong);
+        ReceivedTextBox limiter(w.box, kLong);
         limiter.setText("x");
         for (const char* key : {"1", "2", "3"}) {
-            limiter.setText("x" + w.box->text()); // a chunk not painted yet
+            limiter.setText("x" + limiter.text()); // a chunk not shown yet
             QTest::keyClicks(w.box, key);
             QCOMPARE(w.box->text().front(), QChar(key[0]));
             QTRY_COMPARE(w.watch.painted, w.box->text());
@@ -209,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRepaintLimiter)
-#include "tst_repaintlimiter.moc"
+QTEST_MAIN(TestReceivedTextBox)
+#include "tst_receivedtextbox.moc"

@@ -1,0 +1,114 @@
+#include "ReceivedTextBox.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// Where the box draws its text and cursor: inside the frame.
+QRect textArea(const QLineEdit& box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken;
+    return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+}
+
+// What the user does to the box, which must act on the whole text.
+bool isUserTouch(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: // copy, paste, select all, ahead of the key
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ReceivedTextBox::ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval)
+    : QObject(box), m_box(box), m_style(box->style()->name()), m_interval(interval)
+{
+    m_box->setStyle(&m_style);
+    m_box->setAttribute(Qt::WA_OpaquePaintEvent); // the style's panel covers it all
+    m_box->installEventFilter(this);
+    m_lateShow.setSingleShot(true);
+    connect(&m_lateShow, &QTimer::timeout, this, &ReceivedTextBox::show);
+    QAccessible::installActivationObserver(this);
+}
+
+ReceivedTextBox::~ReceivedTextBox()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void ReceivedTextBox::accessibilityActiveChanged(bool active)
+{
+    m_screenReader = active;
+    if (active)
+        putIntoBox(true);
+}
+
+QString ReceivedTextBox::text() const
+{
+    return m_newestInBox ? m_box->text() : m_newest;
+}
+
+void ReceivedTextBox::setText(const QString& text)
+{
+    m_newest = text;
+    m_newestInBox = false;
+    if (m_screenReader)
+        putIntoBox(false);
+
+    const auto sinceShown = std::chrono::milliseconds(m_sinceShown.elapsed());
+    if (!m_sinceShown.isValid() || sinceShown >= m_interval)
+        show();
+    else if (!m_lateShow.isActive())
+        m_lateShow.start(m_interval - sinceShown + kLate);
+}
+
+bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && !m_newestInBox && isUserTouch(event->type()))
+        putIntoBox(true);
+    return false;
+}
+
+void ReceivedTextBox::show()
+{
+    m_lateShow.stop();
+    m_sinceShown.start();
+    putIntoBox(false);
+    m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
+}
+
+void ReceivedTextBox::putIntoBox(bool repaint)
+{
+    if (m_newestInBox)
+        return;
+    m_newestInBox = true;
+    // Taking a text, the box asks to repaint itself whole, which is what the
+    // user's touch needs; otherwise show() repaints, and only the text area.
+    const bool hold = !repaint && m_box->updatesEnabled();
+    if (hold)
+        m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    m_box->setText(m_newest);
+    m_box->setCursorPosition(0); // the newest characters stand in front
+    if (hold)
+        m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
+    m_newest.clear();
+}
