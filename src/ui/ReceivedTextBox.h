@@ -19,7 +19,7 @@ class QLineEdit;
 // At 300 bit/s the text changes 30 times a second. Each time the box takes a
 // new text it lays it out again, and each repaint costs more than that: done
 // 30 times a second, the two would cost more than everything else the program
-// does, while the eye cannot follow them anyway; five a second still read as
+// does, while the eye cannot follow them anyway; four a second still read as
 // live. So a new text goes into the box, laid out and painted, only when it is
 // shown: a change after a quiet interval is shown at once; later ones with the
 // first change after the interval, there and then, so that while characters
@@ -36,7 +36,7 @@ class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver 
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kInterval{200};
+    static constexpr std::chrono::milliseconds kInterval{250};
 
     explicit ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval = kInterval);
     ~ReceivedTextBox() override;
@@ -55,7 +55,7 @@ private:
 
     void accessibilityActiveChanged(bool active) override;
     void show();
-    // Puts the newest text into the box; `repaint` false leaves painting it to the limiter.
+    // Puts the newest text into the box; `repaint` false leaves painting it to show().
     void putIntoBox(bool repaint);
 
     QLineEdit* m_box;

@@ -84,24 +84,24 @@ private Q_SLOTS:
     void firstChangeIsPaintedAtOnce()
     {
         Window w;
-        ReceivedTextBox limiter(w.box, kLong);
-        limiter.setText("abc");
+        ReceivedTextBox received(w.box, kLong);
+        received.setText("abc");
         QCOMPARE(w.box->text(), QString("abc"));
         QCOMPARE(w.box->cursorPosition(), 0); // the front in view
         QTRY_COMPARE(w.watch.painted, QString("abc"));
     }
 
     // Later changes go into the box when they are shown; until then the
-    // whole newest text is the limiter's.
+    // whole newest text is the one it holds.
     void laterChangesGoIntoTheBoxAsTheyAreShown()
     {
         Window w;
-        ReceivedTextBox limiter(w.box, 1s); // long enough that nothing is late
-        limiter.setText("a");
+        ReceivedTextBox received(w.box, 1s); // long enough that nothing is late
+        received.setText("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
-        limiter.setText("ba");
-        limiter.setText("cba");
-        QCOMPARE(limiter.text(), QString("cba"));
+        received.setText("ba");
+        received.setText("cba");
+        QCOMPARE(received.text(), QString("cba"));
         QCOMPARE(w.box->text(), QString("a"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("cba"));
@@ -114,12 +114,12 @@ private Q_SLOTS:
     void withAScreenReaderTheBoxHoldsEveryChange()
     {
         Window w;
-        ReceivedTextBox limiter(w.box, 1s);
-        limiter.setText("a");
+        ReceivedTextBox received(w.box, 1s);
+        received.setText("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
-        limiter.setText("ba");
+        received.setText("ba");
         QCOMPARE(w.box->text(), QString("ba"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("ba"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
     void steadyChangesShowFewTimesAndTheLastOneIsOnScreen()
     {
         Window w;
-        ReceivedTextBox limiter(w.box);
+        ReceivedTextBox received(w.box);
         const int before = w.watch.paints;
         QSignalSpy taken(w.box, &QLineEdit::textChanged);
         QString text;
@@ -139,7 +139,7 @@ private Q_SLOTS:
         clock.start();
         for (int n = 0; n < 30; ++n) {
             text.prepend(QChar('a' + n % 26));
-            limiter.setText(text);
+            received.setText(text);
             QTest::qWait(33);
         }
         const qint64 elapsed = clock.elapsed();
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QLineEdit plain(&w.window);
         plain.setGeometry(w.box->geometry().translated(0, 60));
         plain.show();
-        ReceivedTextBox limiter(w.box, kLong);
+        ReceivedTextBox received(w.box, kLong);
         const auto looks = [&](QLineEdit* box, bool focused) {
             QWidget* focus = focused ? static_cast<QWidget*>(box) : w.button;
             focus->setFocus();
@@ -171,7 +171,7 @@ private Q_SLOTS:
         for (const bool focused : {false, true, false, true}) {
             plain.setText("SYN F 1234");
             plain.setCursorPosition(0);
-            limiter.setText("SYN F 1234");
+            received.setText("SYN F 1234");
             const QImage expected = looks(&plain, focused);
             const QImage actual = looks(w.box, focused);
             QCOMPARE(actual.size(), expected.size());
@@ -202,9 +202,9 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, expected);
         Window w(Qt::StrongFocus);
-        ReceivedTextBox limiter(w.box, kLong); // nothing shows by the interval
-        limiter.setText("a");
-        limiter.setText("cba"); // not shown yet
+        ReceivedTextBox received(w.box, kLong); // nothing shows by the interval
+        received.setText("a");
+        received.setText("cba"); // not shown yet
 
         if (action == "key")
             QTest::keyClick(w.box, Qt::Key_K);
@@ -225,10 +225,10 @@ private Q_SLOTS:
     void typingShowsWhileDataFlows()
     {
         Window w(Qt::StrongFocus);
-        ReceivedTextBox limiter(w.box, kLong);
-        limiter.setText("x");
+        ReceivedTextBox received(w.box, kLong);
+        received.setText("x");
         for (const char* key : {"1", "2", "3"}) {
-            limiter.setText("x" + limiter.text()); // a chunk not shown yet
+            received.setText("x" + received.text()); // a chunk not shown yet
             QTest::keyClicks(w.box, key);
             QCOMPARE(w.box->text().front(), QChar(key[0]));
             QTRY_COMPARE(w.watch.painted, w.box->text());
