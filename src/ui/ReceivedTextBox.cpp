@@ -96,14 +96,14 @@ void ReceivedTextBox::show()
     m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
 }
 
-void ReceivedTextBox::putIntoBox(bool repaint)
+void ReceivedTextBox::putIntoBox(bool boxRepaints)
 {
     if (m_newestInBox)
         return;
     m_newestInBox = true;
     // Taking a text, the box asks to repaint itself whole, which is what the
     // user's touch needs; otherwise show() repaints, and only the text area.
-    const bool hold = !repaint && m_box->updatesEnabled();
+    const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_box->setText(m_newest);

@@ -55,8 +55,8 @@ private:
 
     void accessibilityActiveChanged(bool active) override;
     void show();
-    // Puts the newest text into the box; `repaint` false leaves painting it to show().
-    void putIntoBox(bool repaint);
+    // Puts the newest text into the box; the box repaints itself, or else show() does.
+    void putIntoBox(bool boxRepaints);
 
     QLineEdit* m_box;
     CachedFrameStyle m_style;
