@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CachedFrameStyle.h"
+#include "CachedPanelStyle.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -59,7 +59,7 @@ private:
     void putIntoBox(bool boxRepaints);
 
     QLineEdit* m_box;
-    CachedFrameStyle m_style;
+    CachedPanelStyle m_style;
     std::chrono::milliseconds m_interval;
     QString m_newest;
     bool m_newestInBox = true;

@@ -14,12 +14,12 @@
 // Because the picture holds the window's background in the panel's rounded
 // corners, the box covers all of itself, and the window need not paint its
 // own background under it first (Qt::WA_OpaquePaintEvent).
-class CachedFrameStyle : public QProxyStyle {
+class CachedPanelStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
     // Draws as `styleName` does (the application's style).
-    explicit CachedFrameStyle(const QString& styleName);
+    explicit CachedPanelStyle(const QString& styleName);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

@@ -1,15 +1,15 @@
-#include "CachedFrameStyle.h"
+#include "CachedPanelStyle.h"
 
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 
-CachedFrameStyle::CachedFrameStyle(const QString& styleName)
+CachedPanelStyle::CachedPanelStyle(const QString& styleName)
     : QProxyStyle(QStyleFactory::create(styleName))
 {
 }
 
-void CachedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
