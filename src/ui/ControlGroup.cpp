@@ -1,5 +1,7 @@
 #include "ControlGroup.h"
 
+#include <QAbstractButton>
+
 ControlGroup::ControlGroup(QWidget* parent) : QWidget(parent) {}
 
 void ControlGroup::fitToMembers()
@@ -10,4 +12,15 @@ void ControlGroup::fitToMembers()
     m_membersArea = area;
     setGeometry(0, 0, area.right() + 1, area.bottom() + 1);
     setMask(area);
+}
+
+void ControlGroup::stopTabAtSelected()
+{
+    for (QAbstractButton* member : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        const auto follow = [member](bool selected) {
+            member->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        follow(member->isChecked());
+        connect(member, &QAbstractButton::toggled, member, follow);
+    }
 }

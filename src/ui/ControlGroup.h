@@ -16,6 +16,10 @@ public:
 
     // Once the members stand in their places.
     void fitToMembers();
+    // Tab stops at the selected member only, in its place in the window's
+    // order, as in any group of option buttons; the arrow keys move the
+    // selection between members.
+    void stopTabAtSelected();
     QRect membersArea() const { return m_membersArea; }
 
 private:

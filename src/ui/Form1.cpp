@@ -8,11 +8,11 @@
 #include "ReceivedTextBox.h"
 #include "Shape.h"
 #include "Twips.h"
+#include "ProgramIcon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,11 +145,7 @@ void Form1::build()
     windowFont.setPointSizeF(form::kWindowFontPoints);
     windowFont.setWeight(QFont::Bold);
     setFont(windowFont);
-    QIcon icon;
-    for (const char* image :
-         {":/icons/sorvane-32-mono.xpm", ":/icons/sorvane-32.xpm", ":/icons/sorvane-16.xpm"})
-        icon.addFile(QString::fromLatin1(image));
-    setWindowIcon(icon);
+    setWindowIcon(programIcon());
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {
@@ -165,8 +161,10 @@ void Form1::build()
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(control.tabIndex, widget);
     }
-    for (ControlGroup* group : findChildren<ControlGroup*>())
+    for (ControlGroup* group : findChildren<ControlGroup*>()) {
         group->fitToMembers();
+        group->stopTabAtSelected();
+    }
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)

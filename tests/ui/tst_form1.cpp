@@ -1,6 +1,8 @@
 #include "FormAccess.h"
+#include "ProgramIcon.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
@@ -44,7 +46,9 @@ private Q_SLOTS:
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QCOMPARE(ui.get<MSComm>("MSComm1")->settings(), "300,N,8,1");
         QCOMPARE(ui.text9()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QVERIFY(!m_form->windowIcon().isNull());
+        QCOMPARE(m_form->windowIcon().availableSizes().size(),
+                 programIcon().availableSizes().size());
+        QVERIFY(!m_form->windowIcon().availableSizes().isEmpty());
     }
 
     void controlsStandWhereDrawn_data()
@@ -104,18 +108,45 @@ private Q_SLOTS:
         QCOMPARE(m_form->palette().color(QPalette::Window), kOrange);
     }
 
-    void focusGoesRoundInTabOrder()
+    // Tab goes round in the form's order; of the two option buttons only the
+    // selected one is a stop, in its own place. Real key presses, as a user's.
+    void tabGoesRoundInFormOrder_data()
     {
-        QStringList order;
-        QWidget* widget = FormAccess{*m_form}.text9();
-        for (int i = 0; i < 6; ++i) {
-            order << widget->objectName();
-            do
-                widget = widget->nextInFocusChain();
-            while (!(widget->focusPolicy() & Qt::TabFocus) || widget == m_form.get());
+        QTest::addColumn<QList<int>>("arrows"); // pressed on the selected port first
+        QTest::addColumn<int>("port");          // COM n chosen by them
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("at start") << QList<int>{} << 1
+                                  << QStringList{"Text9",    "Command1", "Command2",
+                                                 "Command3", "Option1",  "Text9"};
+        QTest::newRow("COM 2 chosen with an arrow key")
+            << QList<int>{Qt::Key_Down} << 2
+            << QStringList{"Text9", "Command1", "Command2", "Option2", "Command3", "Text9"};
+        QTest::newRow("back to COM 1 with an arrow key")
+            << QList<int>{Qt::Key_Down, Qt::Key_Up} << 1
+            << QStringList{"Text9", "Command1", "Command2", "Command3", "Option1", "Text9"};
+    }
+    void tabGoesRoundInFormOrder()
+    {
+        QFETCH(QList<int>, arrows);
+        QFETCH(int, port);
+        QFETCH(QStringList, stops);
+        FormAccess ui{*m_form};
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        if (!arrows.isEmpty()) {
+            ui.option("Option1")->setFocus();
+            for (const int key : arrows)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QCOMPARE(ui.option(port == 1 ? "Option1" : "Option2")->isChecked(), true);
+            QCOMPARE(ui.get<MSComm>("MSComm1")->commPort(), port);
+            ui.text9()->setFocus();
         }
-        QCOMPARE(order,
-                 (QStringList{"Text9", "Command1", "Command2", "Option2", "Command3", "Option1"}));
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, stops);
     }
 
     void lampsLookLitAndOut_data()

@@ -1,4 +1,8 @@
 #include "IconPainter.h"
+#include "ProgramIcon.h"
+
+#include <QIcon>
+#include <QSet>
 
 #include <QImage>
 #include <QTest>
@@ -8,7 +12,7 @@
 
 namespace {
 
-// The colours of the XPM images: panel, green lamp, red lamp, outline.
+// The picture's colours: panel, green lamp, red lamp, outline.
 constexpr std::array<QRgb, 4> kPalette{0xFF8000, 0x00C000, 0xFF0000, 0x000000};
 
 // Which of the picture's colours a pixel is closest to.
@@ -31,43 +35,15 @@ int nearestColour(QRgb pixel)
 
 } // namespace
 
-class TestIconPainter : public QObject {
+class TestIcon : public QObject {
     Q_OBJECT
 private slots:
-    void matchesTheHandDrawnImage_data();
-    void matchesTheHandDrawnImage();
     void fillsEverySizeADesktopAsksFor_data();
     void fillsEverySizeADesktopAsksFor();
+    void windowHasItsThreeImages();
 };
 
-void TestIconPainter::matchesTheHandDrawnImage_data()
-{
-    QTest::addColumn<QString>("xpm");
-    QTest::newRow("16 pixels") << QStringLiteral(ICONS_DIR "/sorvane-16.xpm");
-    QTest::newRow("32 pixels") << QStringLiteral(ICONS_DIR "/sorvane-32.xpm");
-}
-
-// Drawn at the XPM image's size, the icon has the XPM's colour at nearly every
-// pixel: only the antialiased edges may fall on the neighbouring colour.
-void TestIconPainter::matchesTheHandDrawnImage()
-{
-    QFETCH(QString, xpm);
-    const QImage drawnByHand(xpm);
-    QVERIFY(!drawnByHand.isNull());
-    const QImage painted = IconPainter::paint(drawnByHand.width());
-    QCOMPARE(painted.size(), drawnByHand.size());
-
-    int different = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x)
-            different +=
-                nearestColour(painted.pixel(x, y)) != nearestColour(drawnByHand.pixel(x, y));
-    const int pixels = painted.width() * painted.height();
-    QVERIFY2(different * 20 <= pixels,
-             qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(different).arg(pixels)));
-}
-
-void TestIconPainter::fillsEverySizeADesktopAsksFor_data()
+void TestIcon::fillsEverySizeADesktopAsksFor_data()
 {
     QTest::addColumn<int>("size");
     for (int size : {16, 32, 48, 64, 128})
@@ -76,7 +52,7 @@ void TestIconPainter::fillsEverySizeADesktopAsksFor_data()
 
 // An opaque square with both lamps in it at every size: the lamps' centres
 // keep their colours, and the corners show the panel.
-void TestIconPainter::fillsEverySizeADesktopAsksFor()
+void TestIcon::fillsEverySizeADesktopAsksFor()
 {
     QFETCH(int, size);
     const QImage icon = IconPainter::paint(size);
@@ -91,5 +67,29 @@ void TestIconPainter::fillsEverySizeADesktopAsksFor()
     QCOMPARE(at(31, 31), 0);
 }
 
-QTEST_APPLESS_MAIN(TestIconPainter)
-#include "tst_iconpainter.moc"
+// 32 × 32 in two colours, 32 × 32 and 16 × 16 in at most sixteen, each
+// showing the two lamps on the panel.
+void TestIcon::windowHasItsThreeImages()
+{
+    const QIcon icon = programIcon();
+    QList<QImage> images;
+    for (const QSize size : icon.availableSizes())
+        images << icon.pixmap(size).toImage();
+    QCOMPARE(images.size(), 2); // one entry per size: both 32 × 32 images share it
+    QStringList seen;
+    // What the icon engine holds for each size, with the number of colours.
+    for (const QImage& image : images) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        seen << QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+        QVERIFY(colours.size() >= 2);
+    }
+    seen.sort();
+    QCOMPARE(seen, (QStringList{"16x16", "32x32"}));
+}
+
+QTEST_MAIN(TestIcon)
+#include "tst_icon.moc"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+
+// The window's icon in the three images a desktop picks from: 32 × 32 in two
+// colours, 32 × 32 and 16 × 16 in sixteen. Drawn by the program itself, so
+// that it cannot go missing from the program file.
+QIcon programIcon();

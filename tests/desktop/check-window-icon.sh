@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The built program, started as a user starts it, on an X display of its own:
+# its window must carry the program's icon (_NET_WM_ICON), 32 × 32 and 16 × 16.
+#   check-window-icon.sh PROGRAM
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-icon.XXXXXX")
+xvfb= app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
+until_true() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# A free display number: Xvfb says which one it took.
+exec {displayfd}>"$work/display"
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+SORVANE_COM1=/nonexistent/sorvane-com1 HOME=$work "$program" >"$work/program.log" 2>&1 &
+app=$!
+
+window_id() { xwininfo -root -tree | awk '/"Sorvane  300 bit\/s"/ { print $1; exit }'; }
+has_window() { [ -n "$(window_id)" ]; }
+until_true 30 has_window ||
+    fail "no window \"Sorvane  300 bit/s\" came up: $(cat "$work/program.log"; xwininfo -root -tree)"
+id=$(window_id)
+has_icon() { xprop -id "$id" _NET_WM_ICON | grep -q 'Icon ('; }
+until_true 10 has_icon || true
+icon=$(xprop -id "$id" _NET_WM_ICON)
+echo "$icon" | grep -E '^_NET_WM_ICON|Icon \(' || true # what a user's desktop is given
+echo "$icon" | grep -q 'Icon (32 x 32)' || fail "the window has no 32 x 32 icon: $icon"
+echo "$icon" | grep -q 'Icon (16 x 16)' || fail "the window has no 16 x 16 icon: $icon"
+echo "PASS: the running window carries its icon"
