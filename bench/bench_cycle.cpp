@@ -1,7 +1,8 @@
 // Cost of one receive cycle that reads a waiting chunk, after 1 thousand to
 // 10 million characters have been received. The received text is bounded, so
 // the cost per chunk must stay flat however long reception has run.
-#include "ReceiveLoop.h"
+#include "CommPort.h"
+#include "ReceptionController.h"
 
 #include <QString>
 
@@ -11,8 +12,11 @@
 namespace {
 
 // A port that always has one character waiting.
-class SteadyPort : public ReceivePort {
+class SteadyPort : public CommPort {
 public:
+    bool setCommPort(int) override { return true; }
+    bool setSettings(const QString&) override { return true; }
+    void setInputLen(int) override {}
     bool portOpen() const override { return true; }
     void setPortOpen(bool) override {}
     int inBufferCount() const override { return 1; }
@@ -27,10 +31,9 @@ private:
     size_t m_next = 0;
 };
 
-class TextOnlyView : public ReceiveView {
+class TextOnlyView : public ReceptionView {
 public:
-    QString receivedText() const override { return m_text; }
-    void setReceivedText(const QString& text) override { m_text = text; }
+    void showReceivedText(const QString& text) override { m_text = text; }
     void setLampLit(Lamp, bool) override {}
 
 private:
@@ -45,8 +48,7 @@ int main()
     for (long long volume = 1'000; volume <= 10'000'000; volume *= 10) {
         SteadyPort port;
         TextOnlyView view;
-        IdleTimeout idle;
-        ReceiveLoop loop(port, view, idle);
+        ReceptionController loop(port, view);
         loop.start();
         for (long long n = 0; n < volume; ++n)
             loop.cycle();

@@ -11,7 +11,7 @@ int commandCode(const QString& text)
     return text.at(command).unicode();
 }
 
-void showCommand(int code, LampPanel& lamps)
+void showCommand(int code, ReceptionView& lamps)
 {
     const auto row = std::find_if(kCommandTable.begin(), kCommandTable.end(),
                                   [code](const CommandRow& r) { return r.code == code; });
@@ -24,7 +24,7 @@ void showCommand(int code, LampPanel& lamps)
         lamps.setLampLit(lamp, false);
 }
 
-void putDeviceLampsOut(LampPanel& lamps)
+void putDeviceLampsOut(ReceptionView& lamps)
 {
     for (const Lamp lamp : kDeviceLamps)
         lamps.setLampLit(lamp, false);

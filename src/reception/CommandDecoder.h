@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lamp.h"
+#include "ReceptionView.h"
 #include "Telegram.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ inline constexpr std::array<CommandRow, 4> kCommandTable{{
     {u'd', Lamp::Shape6, {Lamp::Shape4, Lamp::Shape5, Lamp::Shape7}}, // device 2 off
 }};
 
-inline constexpr std::array<Lamp, 4> kDeviceLamps{Lamp::Shape4, Lamp::Shape5, Lamp::Shape6,
-                                                  Lamp::Shape7};
-
 // A code that no command has: what a telegram cut after its SYN decodes as.
 inline constexpr int kNoCommand = -1;
 
@@ -32,7 +30,7 @@ inline constexpr int kNoCommand = -1;
 int commandCode(const QString& text);
 
 // Sets the device lamps as the command table says for this code.
-void showCommand(int code, LampPanel& lamps);
+void showCommand(int code, ReceptionView& lamps);
 
 // Puts the four device lamps out, device 1 first.
-void putDeviceLampsOut(LampPanel& lamps);
+void putDeviceLampsOut(ReceptionView& lamps);

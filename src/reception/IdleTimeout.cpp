@@ -1,7 +1,5 @@
 #include "IdleTimeout.h"
 
-#include "CommandDecoder.h"
-
 void IdleTimeout::tick()
 {
     ++m_idleTicks;
@@ -9,11 +7,10 @@ void IdleTimeout::tick()
         m_idleTicks = 0;
 }
 
-bool IdleTimeout::check(LampPanel& lamps)
+bool IdleTimeout::expire()
 {
     if (m_idleTicks <= kLimit)
         return false;
-    putDeviceLampsOut(lamps);
     m_idleTicks = 0;
     return true;
 }

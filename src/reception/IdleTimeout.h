@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Lamp.h"
-
-// Puts the device lamps out when no decoding has come for ten ticks.
-// Holds the window's count of ticks, IdleTicks.
+// The count of timer ticks since the last decoding or the last put-out,
+// IdleTicks: the device lamps go out once it has passed ten.
 class IdleTimeout {
 public:
     static constexpr int kWrap = 20;  // the count runs 0..19
@@ -15,8 +13,9 @@ public:
     void tick();
     // A decoding starts the count again.
     void restart() { m_idleTicks = 1; }
-    // The idle check: returns whether it put the lamps out.
-    bool check(LampPanel& lamps);
+    // The idle check: whether the lamps are to go out now; the count starts
+    // again from 0 when they are.
+    bool expire();
 
 private:
     int m_idleTicks = 0;

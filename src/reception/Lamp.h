@@ -13,6 +13,9 @@ enum class Lamp {
 
 inline constexpr std::array<Lamp, 5> kLamps{Lamp::Shape1, Lamp::Shape4, Lamp::Shape5, Lamp::Shape6,
                                             Lamp::Shape7};
+// The four that show a device, in the order they are put out.
+inline constexpr std::array<Lamp, 4> kDeviceLamps{Lamp::Shape4, Lamp::Shape5, Lamp::Shape6,
+                                                  Lamp::Shape7};
 
 // The lamp's control name on the window.
 constexpr const char* lampName(Lamp lamp)
@@ -26,10 +29,3 @@ constexpr const char* lampName(Lamp lamp)
     }
     return "";
 }
-
-// Where lamps are lit and put out; the window draws them.
-class LampPanel {
-public:
-    virtual ~LampPanel() = default;
-    virtual void setLampLit(Lamp lamp, bool lit) = 0;
-};

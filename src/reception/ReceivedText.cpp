@@ -1,15 +1,16 @@
 #include "ReceivedText.h"
 
-QString prependChunk(const QString& chunk, const QString& text, qsizetype bound)
+void ReceivedText::prepend(const QString& chunk)
 {
-    // A chunk longer than the bound (a burst) keeps its newest characters,
-    // which stand at its end.
-    if (chunk.size() >= bound)
-        return chunk.last(bound);
+    // A burst longer than the bound keeps its newest characters, at its end.
+    if (chunk.size() >= kBound) {
+        m_text = chunk.last(kBound);
+        return;
+    }
+    const qsizetype kept = qMin(m_text.size(), kBound - chunk.size());
     QString result;
-    const qsizetype kept = qMin(text.size(), bound - chunk.size());
     result.reserve(chunk.size() + kept);
     result.append(chunk);
-    result.append(QStringView(text).first(kept));
-    return result;
+    result.append(QStringView(m_text).first(kept));
+    m_text = std::move(result);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReceivePort.h"
+#include "CommPort.h"
 #include "SerialSettings.h"
 
 #include <QObject>
@@ -10,7 +10,7 @@
 // The window's serial component: port number, settings and read length, and a
 // port that is opened for reception only. Received bytes wait in its buffer
 // until Input takes them.
-class MSComm : public QObject, public ReceivePort {
+class MSComm : public QObject, public CommPort {
     Q_OBJECT
 
 public:
@@ -19,16 +19,13 @@ public:
     explicit MSComm(QObject* parent = nullptr);
 
     int commPort() const { return m_commPort; }
-    // Refused (false) while the port is open or for a number below 1.
-    bool setCommPort(int port);
+    bool setCommPort(int port) override;
 
     QString settings() const { return m_settingsText; }
-    // Refused (false) for a malformed text; the settings in force stay.
-    bool setSettings(const QString& text);
+    bool setSettings(const QString& text) override;
 
-    // 0 reads every waiting character; n reads at most n.
     int inputLen() const { return m_inputLen; }
-    void setInputLen(int length) { m_inputLen = qMax(0, length); }
+    void setInputLen(int length) override { m_inputLen = qMax(0, length); }
 
     bool portOpen() const override { return m_port.isOpen(); }
     // Opens (read-only, DTR raised, RTS low) or closes the port. A failed open

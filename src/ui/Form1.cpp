@@ -5,13 +5,13 @@
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
+#include "ProgramIcon.h"
 #include "ReceivedTextBox.h"
+#include "ReceptionController.h"
 #include "Shape.h"
 #include "Twips.h"
-#include "ProgramIcon.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +39,6 @@ qreal screenDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
-}
-
-int lampIndex(Lamp lamp)
-{
-    return static_cast<int>(lamp);
 }
 
 // The control of that name on the window; the table and the code name the
@@ -121,11 +116,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     build();
     bind();
-    ReceiveView& view = *this;
-    m_loop = std::make_unique<ReceiveLoop>(*m_comm1, view, m_idle);
-    m_portControl = std::make_unique<PortControl>(*m_comm1, view);
+    ReceptionView& view = *this;
+    m_reception = std::make_unique<ReceptionController>(*m_comm1, view);
     wire();
-    load();
+    m_reception->setUp(); // the form's Load: before it is shown
 }
 
 Form1::~Form1() = default;
@@ -205,57 +199,46 @@ void Form1::bind()
     m_command2 = named<QPushButton>(*this, "Command2");
     m_command3 = named<QPushButton>(*this, "Command3");
     for (const Lamp which : kLamps)
-        m_lamps[lampIndex(which)] = named<Shape>(*this, lampName(which));
+        m_lamps[static_cast<int>(which)] = named<Shape>(*this, lampName(which));
 }
 
 void Form1::wire()
 {
+    ReceptionController* reception = m_reception.get();
     m_timer1->setTimerType(Qt::PreciseTimer);
     m_timer1->setInterval(kTickMs);
-    connect(m_timer1, &QTimer::timeout, this, &Form1::tick);
+    connect(m_timer1, &QTimer::timeout, reception, &ReceptionController::tick);
     m_timer1->start();
 
-    connect(m_comm1, &MSComm::dataArrived, this, [this] { m_loop->cycle(); });
+    connect(m_comm1, &MSComm::dataArrived, reception, &ReceptionController::cycle);
     connect(m_comm1, &MSComm::closedOnError, this, &Form1::portLost);
+    connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
 
     m_option1->setChecked(true);
     new PortToolTip(m_option1, 1);
     new PortToolTip(m_option2, 2);
-    connect(m_option1, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(1); });
-    connect(m_option2, &QRadioButton::clicked, this, [this] { m_portControl->choosePort(2); });
-
-    connect(m_command1, &QPushButton::clicked, this, [this] { m_portControl->stop(); });
+    connect(m_option1, &QRadioButton::clicked, reception,
+            [reception] { reception->choosePort(1); });
+    connect(m_option2, &QRadioButton::clicked, reception,
+            [reception] { reception->choosePort(2); });
+    connect(m_command1, &QPushButton::clicked, reception, &ReceptionController::stop);
     connect(m_command2, &QPushButton::clicked, this, &Form1::receive);
-    connect(m_command3, &QPushButton::clicked, this, &Form1::end);
+    connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
 
     m_text9->setFocus();
 }
 
-void Form1::load()
-{
-    m_portControl->setUp();
-}
-
-void Form1::tick()
-{
-    m_idle.tick();
-    m_loop->cycle();
-}
-
 void Form1::receive()
 {
-    m_loop->start();
-    Shape* portLamp = lamp(Lamp::Shape1);
-    if (m_comm1->portOpen())
-        portLamp->setToolTip(QString());
-    else if (!m_comm1->openError().isEmpty())
+    m_reception->start();
+    if (!m_comm1->portOpen() && !m_comm1->openError().isEmpty())
         tellFailure(
             tr("Impossibile aprire %1: %2").arg(m_comm1->lineDevice(), m_comm1->openError()));
 }
 
 void Form1::portLost(const QString& reason)
 {
-    setLampLit(Lamp::Shape1, false);
+    m_reception->lineLost();
     tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->lineDevice(), reason));
 }
 
@@ -266,36 +249,29 @@ void Form1::tellFailure(const QString& why)
     std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
-void Form1::end()
-{
-    // Nothing of the program runs after "Esci": no further tick, no chunk.
-    m_timer1->stop();
-    m_loop->end();
-    QCoreApplication::exit(0);
-}
-
 void Form1::closeEvent(QCloseEvent* event)
 {
-    end(); // the close box ends the program as "Esci" does
+    // Nothing of reception runs once the window is gone: no tick, no chunk.
+    m_timer1->stop();
+    m_reception->end();
+    m_text9Box->close();
     event->accept();
 }
 
-QString Form1::receivedText() const
+void Form1::showReceivedText(const QString& text)
 {
-    return m_text9Box->text();
-}
-
-void Form1::setReceivedText(const QString& text)
-{
-    m_text9Box->setText(text);
+    m_text9Box->show(text);
 }
 
 void Form1::setLampLit(Lamp which, bool lit)
 {
     lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+    // An open port has no failure to tell of.
+    if (which == Lamp::Shape1 && lit)
+        lamp(which)->setToolTip(QString());
 }
 
 Shape* Form1::lamp(Lamp which) const
 {
-    return m_lamps[lampIndex(which)];
+    return m_lamps[static_cast<int>(which)];
 }

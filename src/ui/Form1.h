@@ -1,9 +1,6 @@
 #pragma once
 
-#include "IdleTimeout.h"
-#include "PortControl.h"
-#include "ReceiveLoop.h"
-#include "ReceiveView.h"
+#include "ReceptionView.h"
 
 #include <QWidget>
 
@@ -16,25 +13,26 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class ReceivedTextBox;
+class ReceptionController;
 class Shape;
 
-// The program's one window: builds the form from its table and wires each
-// control's event to its operation. It decides nothing itself.
-class Form1 : public QWidget, private ReceiveView {
+// The program's one window: builds the form from its table, wires each
+// control's event to reception, and shows what reception tells it. It
+// decides nothing itself. Closing it (Esci, the close box) ends reception.
+class Form1 : public QWidget, private ReceptionView {
     Q_OBJECT
 
 public:
     // The timer is asked for 1 ms in the form, but what counts is the tick the
     // lamps are timed by: lamps go out ten ticks after the last decoding, and
-    // at 300 bit/s decodings come about 300 ms apart. At the PC's classic clock
-    // tick of 55 ms (18.2 a second) ten ticks are 550 ms, so a lamp holds
-    // steady while telegrams flow and goes out half a second after they stop.
+    // at 300 bit/s decodings come some 300 ms apart. At the PC's classic clock
+    // tick of 55 ms (18.2 a second) ten ticks outlast that gap, so a lamp holds
+    // steady while telegrams flow and goes out about half a second after they
+    // stop.
     static constexpr int kTickMs = 55;
 
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
-
-    int idleTicks() const { return m_idle.idleTicks(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,21 +42,16 @@ private:
     void bind();
     void nameForScreenReaders();
     void wire();
-    void load();
 
-    void tick();
     void receive();
     void portLost(const QString& reason);
     void tellFailure(const QString& why);
-    void end();
 
-    // ReceiveView
-    QString receivedText() const override;
-    void setReceivedText(const QString& text) override;
+    // ReceptionView
+    void showReceivedText(const QString& text) override;
     void setLampLit(Lamp which, bool lit) override;
     Shape* lamp(Lamp which) const;
 
-    IdleTimeout m_idle; // IdleTicks
     QTimer* m_timer1 = nullptr;
     MSComm* m_comm1 = nullptr;
     QLineEdit* m_text9 = nullptr;
@@ -69,6 +62,5 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     std::array<Shape*, 5> m_lamps{};
-    std::unique_ptr<ReceiveLoop> m_loop;
-    std::unique_ptr<PortControl> m_portControl;
+    std::unique_ptr<ReceptionController> m_reception;
 };

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <utility>
+
 namespace {
 
 // Where the box draws its text and cursor: inside the frame.
@@ -30,23 +32,22 @@ bool isUserTouch(QEvent::Type type)
     case QEvent::FocusIn:
     case QEvent::ContextMenu:
     case QEvent::DragEnter:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
+    case QEvent::Drop: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
-ReceivedTextBox::ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval)
-    : QObject(box), m_box(box), m_style(box->style()->name()), m_interval(interval)
+ReceivedTextBox::ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval, Clock clock)
+    : QObject(box), m_box(box), m_style(box->style()->name()), m_interval(interval),
+      m_clock(std::move(clock))
 {
     m_box->setStyle(&m_style);
     m_box->setAttribute(Qt::WA_OpaquePaintEvent); // the style's panel covers it all
     m_box->installEventFilter(this);
     m_lateShow.setSingleShot(true);
-    connect(&m_lateShow, &QTimer::timeout, this, &ReceivedTextBox::show);
+    connect(&m_lateShow, &QTimer::timeout, this, &ReceivedTextBox::showNow);
     QAccessible::installActivationObserver(this);
 }
 
@@ -62,53 +63,53 @@ void ReceivedTextBox::accessibilityActiveChanged(bool active)
         putIntoBox(true);
 }
 
-QString ReceivedTextBox::text() const
+void ReceivedTextBox::show(const QString& text)
 {
-    return m_newestInBox ? m_box->text() : m_newest;
-}
-
-void ReceivedTextBox::setText(const QString& text)
-{
-    m_newest = text;
-    m_newestInBox = false;
+    m_waiting = text;
     if (m_screenReader)
         putIntoBox(false);
 
-    const auto sinceShown = std::chrono::milliseconds(m_sinceShown.elapsed());
-    if (!m_sinceShown.isValid() || sinceShown >= m_interval)
-        show();
+    const auto now = m_clock();
+    const auto sinceShown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - m_shownAt.value_or(now));
+    if (!m_shownAt || sinceShown >= m_interval)
+        showNow();
     else if (!m_lateShow.isActive())
         m_lateShow.start(m_interval - sinceShown + kLate);
 }
 
+void ReceivedTextBox::close()
+{
+    m_lateShow.stop();
+    m_waiting.reset();
+}
+
 bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box && !m_newestInBox && isUserTouch(event->type()))
+    if (watched == m_box && m_waiting && isUserTouch(event->type()))
         putIntoBox(true);
     return false;
 }
 
-void ReceivedTextBox::show()
+void ReceivedTextBox::showNow()
 {
     m_lateShow.stop();
-    m_sinceShown.start();
+    m_shownAt = m_clock();
     putIntoBox(false);
     m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
 }
 
 void ReceivedTextBox::putIntoBox(bool boxRepaints)
 {
-    if (m_newestInBox)
+    if (!m_waiting)
         return;
-    m_newestInBox = true;
     // Taking a text, the box asks to repaint itself whole, which is what the
-    // user's touch needs; otherwise show() repaints, and only the text area.
+    // user's touch needs; otherwise showNow() repaints, and only the text area.
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_box->setText(m_newest);
+    m_box->setText(*std::exchange(m_waiting, std::nullopt));
     m_box->setCursorPosition(0); // the newest characters stand in front
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
-    m_newest.clear();
 }

@@ -1,4 +1,3 @@
-#include "FakeReception.h"
 #include "IdleTimeout.h"
 
 #include <QTest>
@@ -56,43 +55,34 @@ private Q_SLOTS:
         QFETCH(int, ticks);
         QFETCH(bool, fires);
         QFETCH(int, countAfter);
-        QStringList log;
-        FakeView view(log);
         IdleTimeout idle;
         if (decoded)
             idle.restart();
         tick(idle, ticks);
-        QCOMPARE(idle.check(view), fires);
+        QCOMPARE(idle.expire(), fires);
         QCOMPARE(idle.idleTicks(), countAfter);
-        const QStringList allOut{"Shape4 off", "Shape5 off", "Shape6 off", "Shape7 off"};
-        QCOMPARE(log, fires ? allOut : QStringList());
     }
 
     void fromFiveSixteenTicksDoNothing()
     {
-        QStringList log;
-        FakeView view(log);
         IdleTimeout idle;
         tick(idle, 5);
-        QVERIFY(!idle.check(view));
+        QVERIFY(!idle.expire());
         tick(idle, 16);
         QCOMPARE(idle.idleTicks(), 1);
-        QVERIFY(!idle.check(view));
-        QVERIFY(log.isEmpty());
+        QVERIFY(!idle.expire());
     }
 
     // Checked after every tick: out 10 ticks after the decoding, then every 11.
     void putOutsWhenCheckedEveryTick()
     {
-        QStringList log;
-        FakeView view(log);
         IdleTimeout idle;
         idle.restart();
         QList<int> firedAt;
         for (int t = 1; t <= 45; ++t) {
             idle.tick();
             QVERIFY(idle.idleTicks() < IdleTimeout::kWrap);
-            if (idle.check(view))
+            if (idle.expire())
                 firedAt << t;
         }
         QCOMPARE(firedAt, (QList<int>{10, 21, 32, 43}));

@@ -12,30 +12,39 @@ class TestReceivedText : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The box keeps the newest 192 characters, newest chunk first.
     void prependKeepsNewestFirst_data()
     {
-        QTest::addColumn<QString>("chunk");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("bound");
+        QTest::addColumn<QStringList>("chunks"); // oldest first
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty text") << "ab"
-                                    << "" << 8 << "ab";
-        QTest::newRow("chunk in front, order inside kept") << "cd"
-                                                           << "ab" << 8 << "cdab";
-        QTest::newRow("oldest end goes") << "cd"
-                                         << "abxyz" << 4 << "cdab";
-        QTest::newRow("exactly the bound") << "cd"
-                                           << "ab" << 4 << "cdab";
-        QTest::newRow("burst longer than the bound: its newest end") << "123456"
-                                                                     << "ab" << 4 << "3456";
+        QTest::newRow("one chunk") << QStringList{"ab"} << "ab";
+        QTest::newRow("chunk in front, order inside kept") << QStringList{"ab", "cd"} << "cdab";
+        QTest::newRow("192 characters all stay")
+            << QStringList{QString(190, 'a'), "cd"} << "cd" + QString(190, 'a');
+        QTest::newRow("the oldest end goes past 192")
+            << QStringList{QString(190, 'a') + "z", "cd"} << "cd" + QString(190, 'a');
+        QTest::newRow("a burst longer than 192: its newest end")
+            << QStringList{"old", "xy" + QString(192, 'b')} << QString(192, 'b');
     }
     void prependKeepsNewestFirst()
     {
-        QFETCH(QString, chunk);
-        QFETCH(QString, text);
-        QFETCH(int, bound);
+        QFETCH(QStringList, chunks);
         QFETCH(QString, expected);
-        QCOMPARE(prependChunk(chunk, text, bound), expected);
+        ReceivedText text;
+        for (const QString& chunk : chunks)
+            text.prepend(chunk);
+        QCOMPARE(text.text(), expected);
+    }
+
+    void userTextStandsAsItIs()
+    {
+        ReceivedText text;
+        text.prepend("abc");
+        const QString typed = QString(300, 'u'); // longer than the bound: the user's own
+        text.replace(typed);
+        QCOMPARE(text.text(), typed);
+        text.prepend("n");
+        QCOMPARE(text.text(), "n" + QString(191, 'u'));
     }
 
     void commandCode_data()

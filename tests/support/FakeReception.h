@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReceivePort.h"
-#include "ReceiveView.h"
+#include "CommPort.h"
+#include "ReceptionView.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +9,9 @@
 #include <array>
 #include <utility>
 
-// A port whose arrivals the test makes; every open and read goes in the log.
-class FakePort : public ReceivePort {
+// A port whose arrivals the test makes; every open, close and read goes in
+// the log ("open", "close", "count", "input").
+class FakePort : public CommPort {
 public:
     explicit FakePort(QStringList& log) : m_log(log) {}
 
@@ -19,6 +20,27 @@ public:
     // The device is missing or busy: opening it leaves the port closed.
     void setOpenFails(bool fails) { m_openFails = fails; }
 
+    int commPort = 0;
+    QString settings;
+    int inputLen = -1;
+
+    bool setCommPort(int port) override
+    {
+        m_log << QStringLiteral("port %1").arg(port);
+        commPort = port;
+        return true;
+    }
+    bool setSettings(const QString& text) override
+    {
+        m_log << "settings " + text;
+        settings = text;
+        return true;
+    }
+    void setInputLen(int length) override
+    {
+        m_log << QStringLiteral("input length %1").arg(length);
+        inputLen = length;
+    }
     bool portOpen() const override { return m_open; }
     void setPortOpen(bool open) override
     {
@@ -43,18 +65,17 @@ private:
     bool m_openFails = false;
 };
 
-// The window's text box and lamps; every lamp write goes in the log as
+// The window's box and lamps; every lamp write goes in the log as
 // "Shape5 on" or "Shape5 off".
-class FakeView : public ReceiveView {
+class FakeView : public ReceptionView {
 public:
     explicit FakeView(QStringList& log) : m_log(log) {}
 
-    QString text;
+    QString shown; // the text last shown
     std::array<bool, 5> lit{};
 
     bool isLit(Lamp lamp) const { return lit[static_cast<int>(lamp)]; }
-    QString receivedText() const override { return text; }
-    void setReceivedText(const QString& newText) override { text = newText; }
+    void showReceivedText(const QString& text) override { shown = text; }
     void setLampLit(Lamp lamp, bool on) override
     {
         lit[static_cast<int>(lamp)] = on;

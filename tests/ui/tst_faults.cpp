@@ -3,7 +3,6 @@
 #include "FormAccess.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
-#include "ReceivedText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -128,7 +127,7 @@ private Q_SLOTS:
         qInfo("longest wait of the window: %lld ms", longestGap);
         QVERIFY2(longestGap <= 200, "the window stalled");
         QVERIFY(ui.lamp("Shape1")->isLit());
-        QCOMPARE(ui.text9()->text().size(), kReceivedTextBound);
+        QCOMPARE(ui.text9()->text().size(), 192); // the newest characters stay
     }
 
     void unplugAndReplugResumes()
@@ -207,7 +206,6 @@ private Q_SLOTS:
         }
     }
 
-    // Last: after the program's exit no other event loop of this process runs.
     void closingWhileReceivingReleasesDevice()
     {
         FormAccess ui{*m_form};
@@ -215,10 +213,8 @@ private Q_SLOTS:
         PacedLine line(*m_pty);
         line.stream("\x16"
                     "Z");
-        QTimer::singleShot(300, m_form.get(), [this] { m_form->close(); });
-        QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(!ui.text9()->text().isEmpty());
+        QTRY_VERIFY(!ui.text9()->text().isEmpty());
+        m_form->close();
         m_form.reset();
 
         MSComm next; // another program, at once

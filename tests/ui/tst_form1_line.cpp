@@ -274,9 +274,8 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));
     }
 
-    // "Esci" while telegrams arrive ends the program at once: not a lamp
-    // and not the text changes first. Last in this file: after the
-    // program's exit no other event loop of this process runs.
+    // "Esci" while telegrams arrive, one chunk already waiting: not a lamp
+    // and not the text changes afterwards, however long the line goes on.
     void esciWhileReceivingChangesNothing()
     {
         FormAccess ui{*m_form};
@@ -290,13 +289,13 @@ private Q_SLOTS:
             changes << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
         changes << new QSignalSpy(ui.text9(), &QLineEdit::textChanged);
         const auto deleteSpies = qScopeGuard([&] { qDeleteAll(changes); });
-        QTimer::singleShot(0, m_form.get(), [&] {
-            for (QSignalSpy* spy : changes)
-                spy->clear();
-            ui.click(ui.button("Command3"));
-        });
-        QTimer::singleShot(5000, m_form.get(), [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(m_com1->send(SYN + "F")); // waiting as "Esci" is pressed
+        ui.click(ui.button("Command3"));
+        QVERIFY(!m_form->isVisible());
+
+        // Ten more characters and two idle timeouts' worth of ticks go by.
+        const qint64 sentAtEsci = line.sent();
+        QTRY_VERIFY_WITH_TIMEOUT(line.sent() >= sentAtEsci + 40, 10000);
         for (QSignalSpy* spy : changes)
             QCOMPARE(spy->count(), 0);
         QVERIFY(ui.lamp("Shape1")->isLit());

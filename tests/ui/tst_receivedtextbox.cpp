@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -85,7 +84,7 @@ private Q_SLOTS:
     {
         Window w;
         ReceivedTextBox received(w.box, kLong);
-        received.setText("abc");
+        received.show("abc");
         QCOMPARE(w.box->text(), QString("abc"));
         QCOMPARE(w.box->cursorPosition(), 0); // the front in view
         QTRY_COMPARE(w.watch.painted, QString("abc"));
@@ -97,11 +96,10 @@ private Q_SLOTS:
     {
         Window w;
         ReceivedTextBox received(w.box, 1s); // long enough that nothing is late
-        received.setText("a");
+        received.show("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
-        received.setText("ba");
-        received.setText("cba");
-        QCOMPARE(received.text(), QString("cba"));
+        received.show("ba");
+        received.show("cba");
         QCOMPARE(w.box->text(), QString("a"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("cba"));
@@ -115,40 +113,40 @@ private Q_SLOTS:
     {
         Window w;
         ReceivedTextBox received(w.box, 1s);
-        received.setText("a");
+        received.show("a");
         QTRY_COMPARE(w.watch.painted, QString("a"));
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
-        received.setText("ba");
+        received.show("ba");
         QCOMPARE(w.box->text(), QString("ba"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("ba"));
     }
 
-    // 30 characters a second for a second, as at 300 bit/s: the box takes a
-    // new text and repaints about five times, and the screen ends up showing
-    // the newest text.
-    void steadyChangesShowFewTimesAndTheLastOneIsOnScreen()
+    // 30 characters a second for a second, as at 300 bit/s, on a clock the
+    // test keeps: the box takes a new text four times a second, each with the
+    // first change after its 250 ms, and the last one soon after it stops.
+    void steadyChangesShowFourTimesASecond()
     {
         Window w;
-        ReceivedTextBox received(w.box);
+        std::chrono::steady_clock::time_point now{};
+        ReceivedTextBox received(w.box, ReceivedTextBox::kInterval, [&now] { return now; });
         const int before = w.watch.paints;
-        QSignalSpy taken(w.box, &QLineEdit::textChanged);
+        QList<qint64> shownAt; // ms on the test's clock
+        connect(w.box, &QLineEdit::textChanged, this, [&] {
+            shownAt << std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
+                           .count();
+        });
         QString text;
-        QElapsedTimer clock;
-        clock.start();
         for (int n = 0; n < 30; ++n) {
+            now = std::chrono::steady_clock::time_point{} + n * 33ms;
             text.prepend(QChar('a' + n % 26));
-            received.setText(text);
-            QTest::qWait(33);
+            received.show(text);
         }
-        const qint64 elapsed = clock.elapsed();
-        QTRY_COMPARE(w.watch.painted, text);
-        // The first change at once, one each interval after it, and the last.
-        const int allowed = int(elapsed / ReceivedTextBox::kInterval.count()) + 3;
-        const int paints = w.watch.paints - before;
-        QVERIFY2(paints <= allowed, qPrintable(QString::number(paints)));
-        QVERIFY2(taken.count() <= allowed, qPrintable(QString::number(taken.count())));
+        QCOMPARE(shownAt, (QList<qint64>{0, 264, 528, 792}));
+        QCOMPARE(w.watch.paints - before, 4);
+        QTRY_COMPARE(w.watch.painted, text); // the last one, a little late
+        QCOMPARE(shownAt.size(), 5);
         QTRY_COMPARE(w.onScreen(), w.fullRepaint()); // no stale pixels left
     }
 
@@ -171,7 +169,7 @@ private Q_SLOTS:
         for (const bool focused : {false, true, false, true}) {
             plain.setText("SYN F 1234");
             plain.setCursorPosition(0);
-            received.setText("SYN F 1234");
+            received.show("SYN F 1234");
             const QImage expected = looks(&plain, focused);
             const QImage actual = looks(w.box, focused);
             QCOMPARE(actual.size(), expected.size());
@@ -203,8 +201,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Window w(Qt::StrongFocus);
         ReceivedTextBox received(w.box, kLong); // nothing shows by the interval
-        received.setText("a");
-        received.setText("cba"); // not shown yet
+        received.show("a");
+        received.show("cba"); // not shown yet
 
         if (action == "key")
             QTest::keyClick(w.box, Qt::Key_K);
@@ -226,13 +224,28 @@ private Q_SLOTS:
     {
         Window w(Qt::StrongFocus);
         ReceivedTextBox received(w.box, kLong);
-        received.setText("x");
+        received.show("x");
         for (const char* key : {"1", "2", "3"}) {
-            received.setText("x" + received.text()); // a chunk not shown yet
+            received.show("x" + w.box->text()); // a chunk not shown yet
             QTest::keyClicks(w.box, key);
             QCOMPARE(w.box->text().front(), QChar(key[0]));
             QTRY_COMPARE(w.watch.painted, w.box->text());
         }
+    }
+
+    // The focus coming into the box (Tab, a click) shows the newest text at once.
+    void focusShowsTheNewestText()
+    {
+        Window w(Qt::StrongFocus);
+        ReceivedTextBox received(w.box, kLong);
+        w.button->setFocus();
+        QTRY_VERIFY(w.button->hasFocus());
+        received.show("a");
+        received.show("ba"); // not shown yet
+        QCOMPARE(w.box->text(), QString("a"));
+        w.box->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.box->text(), QString("ba"));
+        QTRY_COMPARE(w.watch.painted, QString("ba"));
     }
 };
 

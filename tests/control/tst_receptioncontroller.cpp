@@ -1,9 +1,10 @@
-#include "CommandDecoder.h"
 #include "FakeReception.h"
-#include "ReceiveLoop.h"
-#include "ReceivedText.h"
+#include "ReceptionController.h"
+#include "Telegram.h"
 
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -14,14 +15,18 @@ struct Reception {
     QStringList log;
     FakePort port{log};
     FakeView view{log};
-    IdleTimeout idle;
-    ReceiveLoop loop{port, view, idle};
+    ReceptionController controller{port, view};
 
     // One chunk arrives and the window runs one cycle.
     void chunk(const QString& characters)
     {
         port.arrive(characters);
-        loop.cycle();
+        controller.cycle();
+    }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            controller.tick();
     }
     std::optional<Lamp> litDeviceLamp() const
     {
@@ -30,11 +35,18 @@ struct Reception {
                 return lamp;
         return std::nullopt;
     }
+    // Whether the last step wrote the device lamps: what a decoding always does.
+    bool deviceLampsWritten() const
+    {
+        return std::any_of(log.begin(), log.end(), [](const QString& entry) {
+            return entry.startsWith("Shape") && !entry.startsWith("Shape1");
+        });
+    }
 };
 
 } // namespace
 
-class TestReceiveLoop : public QObject {
+class TestReceptionController : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,14 +61,12 @@ private Q_SLOTS:
         QFETCH(QString, chunk);
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
+        r.controller.start();
         QList<int> decodedAt;
         for (int n = 1; n <= 40; ++n) {
             r.log.clear();
-            r.idle.restart(); // a decoding would set it to 1 as well
-            r.idle.tick();
             r.chunk(chunk);
-            if (r.idle.idleTicks() == 1)
+            if (r.deviceLampsWritten())
                 decodedAt << n;
         }
         QCOMPARE(decodedAt, (QList<int>{10, 19, 28, 37}));
@@ -66,14 +76,13 @@ private Q_SLOTS:
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
+        r.controller.start();
         for (int n = 1; n <= 9; ++n)
             r.chunk(SYN + "F");
         QCOMPARE(r.litDeviceLamp(), std::nullopt);
-        QCOMPARE(r.view.text, (SYN + "F").repeated(9));
+        QCOMPARE(r.view.shown, (SYN + "F").repeated(9));
         r.chunk(SYN + "F");
         QCOMPARE(r.litDeviceLamp(), Lamp::Shape5);
-        QCOMPARE(r.loop.chunkCount(), 2); // the decoding set 1, the next pass began
     }
 
     // The text at the 10th chunk decides; chunks are given oldest first.
@@ -103,26 +112,23 @@ private Q_SLOTS:
         Reception r;
         r.port.setOpen(true);
         r.view.lit[int(Lamp::Shape6)] = !lit; // a lamp the decoding must put out
-        r.loop.start();
-        for (int tick = 0; tick < 5; ++tick)
-            r.idle.tick();
+        r.controller.start();
         for (const QString& chunk : chunks)
             r.chunk(chunk);
         QCOMPARE(r.litDeviceLamp(), lit);
-        QCOMPARE(r.idle.idleTicks(), 1);
-        QCOMPARE(r.loop.chunkCount(), 2);
     }
 
+    // Whatever the box holds after the user's edit takes part in the decoding.
     void userTypingTakesPart()
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
+        r.controller.start();
         for (int n = 1; n <= 9; ++n)
             r.chunk("x");
-        r.view.text.prepend(SYN + "Z"); // typed by the user into the box
+        r.controller.takeUserText(SYN + "Z" + r.view.shown); // typed in front
         r.chunk("y");
-        QCOMPARE(r.view.text, "y" + SYN + "Z" + QString(9, 'x'));
+        QCOMPARE(r.view.shown, "y" + SYN + "Z" + QString(9, 'x'));
         QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
     }
 
@@ -130,69 +136,72 @@ private Q_SLOTS:
     {
         Reception r;
         r.port.arrive("already waiting");
-        r.loop.start();
+        r.controller.start();
         // Opened, lamp lit, nothing read yet: a pass always waits one cycle.
         QCOMPARE(r.log, (QStringList{"open", "Shape1 on"}));
-        QCOMPARE(r.loop.chunkCount(), 1);
+        r.log.clear();
+        r.controller.cycle();
+        QCOMPARE(r.log, (QStringList{"count", "input", "Shape1 on"}));
     }
 
     void failedOpenLeavesPortLampOut()
     {
         Reception r;
         r.port.setOpenFails(true);
-        r.loop.start();
+        r.controller.start();
         QCOMPARE(r.log, (QStringList{"open", "Shape1 off"}));
         r.log.clear();
-        r.loop.cycle();
+        r.controller.cycle();
         QCOMPARE(r.log, QStringList{"count"});
     }
 
+    // The tick counts first, then its cycle checks idle before it reads.
     void cycleChecksIdleBeforeReading()
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
-        for (int tick = 0; tick < 15; ++tick)
-            r.idle.tick();
+        r.controller.start();
+        r.ticks(10); // IdleTicks 10: the lamps stay
+        QVERIFY(!r.deviceLampsWritten());
         r.port.arrive("a");
         r.log.clear();
-        r.loop.cycle();
+        r.controller.tick(); // 11
         QCOMPARE(r.log, (kAllOut + QStringList{"count", "input", "Shape1 on"}));
-        QCOMPARE(r.idle.idleTicks(), 0);
-        QCOMPARE(r.view.text, "a");
+        QCOMPARE(r.view.shown, "a");
     }
 
+    // Before the first click the count runs free and nothing else happens; a
+    // count of 15 at the click puts the (unlit) lamps out at the first cycle.
     void nothingHappensBeforeTheClick()
     {
         Reception r;
         r.port.setOpen(true);
         r.port.arrive("a");
-        for (int tick = 0; tick < 15; ++tick)
-            r.idle.tick();
-        r.loop.cycle();
+        r.ticks(15);
+        r.controller.cycle();
         QVERIFY(r.log.isEmpty());
-        QCOMPARE(r.idle.idleTicks(), 15);
+        r.controller.start();
+        r.log.clear();
+        r.controller.cycle();
+        QCOMPARE(r.log, (kAllOut + QStringList{"count", "input", "Shape1 on"}));
     }
 
     void secondClickReopensAndCountsAgain()
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
+        r.controller.start();
         for (int n = 1; n <= 5; ++n)
             r.chunk("x");
-        r.port.setOpen(false); // "Blocca  la ricezione"
+        r.controller.stop();
         r.chunk("lost while closed");
-        QCOMPARE(r.loop.chunkCount(), 6);
         r.log.clear();
-        r.loop.start();
+        r.controller.start();
         QCOMPARE(r.log, (QStringList{"open", "Shape1 on"}));
-        QCOMPARE(r.loop.chunkCount(), 1);
         for (int n = 1; n <= 9; ++n)
             r.chunk("x");
-        QCOMPARE(r.idle.idleTicks(), 0);
-        r.chunk("P");
-        QCOMPARE(r.idle.idleTicks(), 1); // the 10th chunk of the second run
+        QCOMPARE(r.litDeviceLamp(), std::nullopt);
+        r.chunk("P"); // the 10th chunk of the second run
         QCOMPARE(r.litDeviceLamp(), Lamp::Shape4);
     }
 
@@ -200,43 +209,112 @@ private Q_SLOTS:
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
+        r.controller.start();
         r.port.setOpen(false);
         r.port.arrive("x");
         r.log.clear();
-        r.loop.cycle();
-        r.loop.cycle();
+        r.controller.cycle();
+        r.controller.cycle();
         QCOMPARE(r.log, (QStringList{"count", "count"}));
-        QVERIFY(r.view.text.isEmpty());
+        QVERIFY(r.view.shown.isEmpty());
     }
 
-    void textIsBoundedNewestFirst()
+    void setUpPreparesCom1Closed()
+    {
+        Reception r;
+        r.controller.setUp();
+        QCOMPARE(r.log,
+                 (QStringList{"input length 0", "port 1", "settings 300,N,8,1", "Shape1 off"}));
+    }
+
+    void choosingPort_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("while receiving: closes first")
+            << true
+            << QStringList{"close", "input length 0", "port 2", "settings 300,N,8,1", "Shape1 off"};
+        QTest::newRow("while closed")
+            << false << QStringList{"input length 0", "port 2", "settings 300,N,8,1", "Shape1 off"};
+    }
+    void choosingPort()
+    {
+        QFETCH(bool, open);
+        QFETCH(QStringList, log);
+        Reception r;
+        r.port.setOpen(open);
+        r.controller.choosePort(2);
+        QCOMPARE(r.log, log);
+        QVERIFY(!r.port.portOpen());
+    }
+
+    void stop_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("while receiving: the lamp goes out before the port closes")
+            << true << QStringList{"Shape1 off", "close"};
+        QTest::newRow("while closed: nothing, not even the lamp") << false << QStringList{};
+    }
+    void stop()
+    {
+        QFETCH(bool, open);
+        QFETCH(QStringList, log);
+        Reception r;
+        r.port.setOpen(open);
+        r.controller.stop();
+        QCOMPARE(r.log, log);
+    }
+
+    // A stop or a port choice ends no run: the next click resumes it, and
+    // neither touches the text, the device lamps or the count of idle ticks.
+    void stopKeepsTextAndLamps()
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
-        QString arrived;
-        for (int n = 0; n < 3 * kReceivedTextBound; ++n) {
-            const QChar c(u'a' + n % 26);
-            arrived.prepend(c);
-            r.chunk(c);
-        }
-        QCOMPARE(r.view.text, arrived.left(kReceivedTextBound));
+        r.controller.start();
+        for (int n = 1; n <= 10; ++n)
+            r.chunk(SYN + "Z");
+        r.log.clear();
+        r.controller.stop();
+        r.controller.choosePort(1);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
+        QCOMPARE(r.view.shown, (SYN + "Z").repeated(10));
+        r.ticks(9); // 10 ticks after the decoding the lamps would go out
+        QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
+        r.ticks(1);
+        QCOMPARE(r.litDeviceLamp(), std::nullopt);
+    }
+
+    void lostLinePutsPortLampOut()
+    {
+        Reception r;
+        r.port.setOpen(true);
+        r.controller.start();
+        r.port.setOpen(false); // the port closed itself
+        r.log.clear();
+        r.controller.lineLost();
+        QCOMPARE(r.log, QStringList{"Shape1 off"});
     }
 
     void endStopsEverything()
     {
         Reception r;
         r.port.setOpen(true);
-        r.loop.start();
-        r.loop.end();
+        r.controller.start();
+        r.controller.end();
         r.log.clear();
         r.chunk("a");
-        r.loop.start();
+        r.ticks(20);
+        r.controller.start();
+        r.controller.stop();
+        r.controller.choosePort(2);
+        r.controller.lineLost();
+        r.controller.takeUserText("typed");
         QVERIFY(r.log.isEmpty());
-        QVERIFY(r.view.text.isEmpty());
+        QVERIFY(r.view.shown.isEmpty());
     }
 };
 
-QTEST_APPLESS_MAIN(TestReceiveLoop)
-#include "tst_receiveloop.moc"
+QTEST_APPLESS_MAIN(TestReceptionController)
+#include "tst_receptioncontroller.moc"

@@ -1,0 +1,25 @@
+#include "ReceptionCore.h"
+
+#include "CommandDecoder.h"
+
+void ReceptionCore::checkIdle()
+{
+    if (m_idle.expire())
+        putDeviceLampsOut(m_view);
+}
+
+void ReceptionCore::takeChunk(const QString& chunk)
+{
+    m_text.prepend(chunk);
+    m_view.showReceivedText(m_text.text());
+    if (m_chunkCount == kDecodeAt)
+        decode();
+}
+
+void ReceptionCore::decode()
+{
+    const int code = commandCode(m_text.text());
+    m_chunkCount = 1;
+    m_idle.restart();
+    showCommand(code, m_view);
+}

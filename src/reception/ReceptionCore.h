@@ -1,0 +1,42 @@
+#pragma once
+
+#include "IdleTimeout.h"
+#include "ReceivedText.h"
+#include "ReceptionView.h"
+
+// The state of reception and what changes it: the received text, the count
+// of chunks of the current run (ChunkCount) and the count of idle ticks
+// (IdleTicks), with the decoding that shows a command on the device lamps.
+// It owns that state; the view only shows it.
+class ReceptionCore {
+public:
+    static constexpr int kDecodeAt = 10; // the chunk count that brings a decoding
+
+    explicit ReceptionCore(ReceptionView& view) : m_view(view) {}
+
+    const QString& text() const { return m_text.text(); }
+    int chunkCount() const { return m_chunkCount; }
+    int idleTicks() const { return m_idle.idleTicks(); }
+
+    // A click of "Ricevi i dati": the chunks of this run are counted from 0.
+    void beginRun() { m_chunkCount = 0; }
+    // A pass begins: it will read the next chunk.
+    void beginPass() { ++m_chunkCount; }
+    // One tick of the window's timer.
+    void countTick() { m_idle.tick(); }
+    // Puts the device lamps out once no decoding has come for ten ticks.
+    void checkIdle();
+    // The chunk goes in front of the text; the 10th chunk of a run, and every
+    // 9th after it, shows the command behind the newest SYN.
+    void takeChunk(const QString& chunk);
+    // The user's own edit of the box: whatever it holds takes part from now on.
+    void takeUserText(const QString& text) { m_text.replace(text); }
+
+private:
+    void decode();
+
+    ReceptionView& m_view;
+    ReceivedText m_text;
+    IdleTimeout m_idle;
+    int m_chunkCount = 0;
+};

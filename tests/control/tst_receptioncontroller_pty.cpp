@@ -1,0 +1,108 @@
+#include "FakeReception.h"
+#include "MSComm.h"
+#include "PtyPair.h"
+#include "ReceptionController.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+namespace {
+
+// Reception on the real serial component, set up as at start with COM 1 and
+// COM 2 on the device ends of two ptys; the test plays the sender on their
+// far ends.
+struct ReceptionOnLine {
+    PtyPair com1, com2;
+    QStringList log;
+    FakeView view{log};
+    MSComm comm;
+    ReceptionController controller{comm, view};
+
+    explicit ReceptionOnLine(QObject* context)
+    {
+        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
+        qputenv("SORVANE_COM2", com2.device().toLocal8Bit());
+        QObject::connect(&comm, &MSComm::dataArrived, context, [this] { controller.cycle(); });
+        controller.setUp();
+    }
+};
+
+} // namespace
+
+class TestReceptionOnLine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void setUpReadsNothingBeforeTheClick()
+    {
+        ReceptionOnLine line(this);
+        QCOMPARE(line.comm.commPort(), 1);
+        QCOMPARE(line.comm.settings(), "300,N,8,1");
+        QCOMPARE(line.comm.inputLen(), 0);
+        QVERIFY(!line.comm.portOpen());
+        QVERIFY(line.com1.send("x"));
+        QTest::qWait(50);
+        QCOMPARE(line.comm.inBufferCount(), 0);
+        QVERIFY(line.view.shown.isEmpty());
+    }
+
+    void decodesTelegramsFromTheLine()
+    {
+        ReceptionOnLine line(this);
+        line.controller.start();
+        QVERIFY(line.comm.portOpen());
+        QVERIFY(line.view.isLit(Lamp::Shape1));
+
+        QString expected;
+        for (int n = 1; n <= 10; ++n) {
+            const QByteArray chunk = n == 10 ? "\x16Z" : "x";
+            QVERIFY(line.com1.send(chunk));
+            expected.prepend(QString::fromLatin1(chunk));
+            QTRY_COMPARE(line.view.shown, expected);
+        }
+        QVERIFY(line.view.isLit(Lamp::Shape7));
+    }
+
+    // Every byte value, NUL and those above 127 included, reaches the text as
+    // the one character of the same code, in its place.
+    void everyByteValueSurvives()
+    {
+        ReceptionOnLine line(this);
+        line.controller.start();
+        QVERIFY(line.comm.portOpen());
+
+        QString expected;
+        for (int code = 0; code < 256; ++code) {
+            QVERIFY(line.com1.send(QByteArray(1, char(code))));
+            expected = (QChar(code) + expected).first(qMin(expected.size() + 1, 192));
+            // Each byte is read before the next goes: one chunk each.
+            QDeadlineTimer patience(3000);
+            while (line.view.shown != expected && !patience.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCOMPARE(line.view.shown, expected);
+        }
+    }
+
+    // Choosing COM 2 while receiving on COM 1 closes the port; the next click
+    // opens COM 2 with the same settings.
+    void com2ClosesAndTheNextClickOpensIt()
+    {
+        ReceptionOnLine line(this);
+        line.controller.start();
+        QVERIFY(line.comm.portOpen());
+        line.controller.choosePort(2);
+        QVERIFY(!line.comm.portOpen());
+        QVERIFY(!line.view.isLit(Lamp::Shape1));
+
+        line.controller.start();
+        QVERIFY(line.comm.portOpen());
+        QVERIFY(line.com2.send("on COM 2"));
+        QTRY_COMPARE(line.view.shown, "on COM 2");
+        const termios tio = line.com2.deviceSettings();
+        QCOMPARE(cfgetispeed(&tio), speed_t(B300));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceptionOnLine)
+#include "tst_receptioncontroller_pty.moc"

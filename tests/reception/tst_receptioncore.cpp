@@ -1,0 +1,84 @@
+#include "FakeReception.h"
+#include "ReceptionCore.h"
+#include "Telegram.h"
+
+#include <QTest>
+
+namespace {
+
+const QString SYN{QChar(kSyncCharacter)};
+const QStringList kAllOut{"Shape4 off", "Shape5 off", "Shape6 off", "Shape7 off"};
+
+} // namespace
+
+// The counters that reception owns, as a decoding and the idle check leave them.
+class TestReceptionCore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Whatever its code, a decoding sets ChunkCount and IdleTicks to 1.
+    void decodingRestartsBothCounts_data()
+    {
+        QTest::addColumn<QString>("tenth");
+        QTest::addColumn<QStringList>("lamps");
+        QTest::newRow("F") << SYN + "F"
+                           << QStringList{"Shape5 on", "Shape4 off", "Shape6 off", "Shape7 off"};
+        QTest::newRow("a code outside the table") << SYN + "A" << kAllOut;
+        QTest::newRow("SYN last: no command character") << SYN << kAllOut;
+    }
+    void decodingRestartsBothCounts()
+    {
+        QFETCH(QString, tenth);
+        QFETCH(QStringList, lamps);
+        QStringList log;
+        FakeView view(log);
+        ReceptionCore core(view);
+        for (int tick = 0; tick < 5; ++tick)
+            core.countTick();
+        core.beginRun();
+        for (int n = 1; n <= 9; ++n) {
+            core.beginPass();
+            core.takeChunk("x");
+        }
+        QVERIFY(log.isEmpty());
+        core.beginPass();
+        QCOMPARE(core.chunkCount(), 10);
+        core.takeChunk(tenth);
+        QCOMPARE(log, lamps);
+        QCOMPARE(core.chunkCount(), 1);
+        QCOMPARE(core.idleTicks(), 1);
+        QCOMPARE(view.shown, tenth + QString(9, 'x'));
+    }
+
+    void idleCheckAfterTenAndElevenTicks()
+    {
+        QStringList log;
+        FakeView view(log);
+        ReceptionCore core(view);
+        for (int tick = 0; tick < 10; ++tick)
+            core.countTick();
+        core.checkIdle();
+        QVERIFY(log.isEmpty());
+        QCOMPARE(core.idleTicks(), 10);
+        core.countTick();
+        core.checkIdle();
+        QCOMPARE(log, kAllOut);
+        QCOMPARE(core.idleTicks(), 0);
+    }
+
+    void userTextIsTheText()
+    {
+        QStringList log;
+        FakeView view(log);
+        ReceptionCore core(view);
+        core.takeChunk("abc");
+        core.takeUserText("abXc");
+        QCOMPARE(core.text(), "abXc");
+        core.takeChunk("n");
+        QCOMPARE(core.text(), "nabXc");
+        QCOMPARE(view.shown, "nabXc");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestReceptionCore)
+#include "tst_receptioncore.moc"
