@@ -26,11 +26,15 @@ ensure_packages() {
         "${missing[@]}"
 }
 
-# build_sorvane [TARGET...]: configures once, then builds those targets (all by default).
+# build_sorvane [TARGET...]: configures once, then builds those targets (all by
+# default). SORVANE_SANITIZE=1 configures a new build folder with the address
+# and undefined-behaviour sanitizers.
 build_sorvane() {
     ensure_packages "${SORVANE_PACKAGES[@]}"
+    local configure=(-G Ninja)
+    [ "${SORVANE_SANITIZE:-0}" = 1 ] && configure+=(-DSORVANE_SANITIZE=ON)
     [ -f "$SORVANE_BUILD/build.ninja" ] ||
-        cmake -S "$SORVANE_ROOT" -B "$SORVANE_BUILD" -G Ninja >/dev/null
+        cmake -S "$SORVANE_ROOT" -B "$SORVANE_BUILD" "${configure[@]}" >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$SORVANE_BUILD" "${targets[@]}"

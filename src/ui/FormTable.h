@@ -113,20 +113,28 @@ inline constexpr std::array<Control, 20> kControls{{
 }};
 // clang-format on
 
-// The table's row of a control, or null.
-constexpr const Control* find(std::string_view name)
+// The place in the table of a control, or kControls.size() when there is none.
+// The checks below go by places, not addresses, which a constant expression
+// may compare only within one array.
+constexpr size_t indexOf(std::string_view name)
 {
-    for (const Control& control : kControls)
-        if (name == control.name)
-            return &control;
-    return nullptr;
+    for (size_t i = 0; i < kControls.size(); ++i)
+        if (name == kControls[i].name)
+            return i;
+    return kControls.size();
+}
+
+constexpr bool isKind(std::string_view name, Kind kind)
+{
+    const size_t i = indexOf(name);
+    return i < kControls.size() && kControls[i].kind == kind;
 }
 
 constexpr bool everyCaptionIsALabel()
 {
     for (const Control& control : kControls)
         for (const char* caption : control.captions)
-            if (caption && (!find(caption) || find(caption)->kind != Kind::Label))
+            if (caption && !isKind(caption, Kind::Label))
                 return false;
     return true;
 }
@@ -136,12 +144,14 @@ static_assert(everyCaptionIsALabel());
 // names from captions.
 constexpr bool everyLabelCaptionsOneControl()
 {
-    for (const Control& one : kControls)
-        for (const Control& other : kControls)
-            if (&one != &other && one.kind != Kind::Lamp && other.kind != Kind::Lamp &&
-                one.captions[0] && other.captions[0] &&
-                std::string_view(one.captions[0]) == other.captions[0])
+    for (size_t i = 0; i < kControls.size(); ++i)
+        for (size_t j = i + 1; j < kControls.size(); ++j) {
+            const Control& one = kControls[i];
+            const Control& other = kControls[j];
+            if (one.kind != Kind::Lamp && other.kind != Kind::Lamp && one.captions[0] &&
+                other.captions[0] && std::string_view(one.captions[0]) == other.captions[0])
                 return false;
+        }
     return true;
 }
 static_assert(everyLabelCaptionsOneControl());
@@ -149,11 +159,9 @@ static_assert(everyLabelCaptionsOneControl());
 // A group is made before its members, so that they are made in it.
 constexpr bool everyGroupComesBeforeItsMembers()
 {
-    for (const Control& control : kControls) {
-        if (!control.group)
-            continue;
-        const Control* group = find(control.group);
-        if (!group || group->kind != Kind::Group || group > &control)
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        const char* group = kControls[i].group;
+        if (group && (!isKind(group, Kind::Group) || indexOf(group) > i))
             return false;
     }
     return true;
@@ -163,7 +171,7 @@ static_assert(everyGroupComesBeforeItsMembers());
 constexpr bool everyLampIsDrawn()
 {
     for (const Lamp lamp : kLamps)
-        if (!find(lampName(lamp)) || find(lampName(lamp))->kind != Kind::Lamp)
+        if (!isKind(lampName(lamp), Kind::Lamp))
             return false;
     return true;
 }
