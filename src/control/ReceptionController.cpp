@@ -37,9 +37,9 @@ void ReceptionController::start()
         return;
     if (!m_port.portOpen())
         m_port.setPortOpen(true);
-    m_core.beginRun();
+    m_core.restartChunkCount();
     m_state = State::Receiving;
-    beginPass();
+    showPortAndAwaitChunk();
 }
 
 void ReceptionController::tick()
@@ -58,7 +58,7 @@ void ReceptionController::cycle()
     if (m_port.inBufferCount() < 1)
         return;
     m_core.takeChunk(m_port.input());
-    beginPass();
+    showPortAndAwaitChunk();
 }
 
 void ReceptionController::lineLost()
@@ -83,8 +83,8 @@ void ReceptionController::prepare(int port)
     m_view.setLampLit(Lamp::Shape1, false);
 }
 
-void ReceptionController::beginPass()
+void ReceptionController::showPortAndAwaitChunk()
 {
     m_view.setLampLit(Lamp::Shape1, m_port.portOpen());
-    m_core.beginPass();
+    m_core.countChunkToCome();
 }

@@ -46,8 +46,8 @@ private:
     enum class State { Waiting, Receiving, Ended };
 
     void prepare(int port);
-    // The port lamp shows the port's state once a pass, before its wait.
-    void beginPass();
+    // A pass begins: the port lamp shows the port's state, before the wait.
+    void showPortAndAwaitChunk();
 
     CommPort& m_port;
     ReceptionView& m_view;

@@ -18,10 +18,10 @@ public:
     int chunkCount() const { return m_chunkCount; }
     int idleTicks() const { return m_idle.idleTicks(); }
 
-    // A click of "Ricevi i dati": the chunks of this run are counted from 0.
-    void beginRun() { m_chunkCount = 0; }
-    // A pass begins: it will read the next chunk.
-    void beginPass() { ++m_chunkCount; }
+    // A click of "Ricevi i dati": the chunks of its run are counted from 0.
+    void restartChunkCount() { m_chunkCount = 0; }
+    // A pass begins, which reads the next chunk.
+    void countChunkToCome() { ++m_chunkCount; }
     // One tick of the window's timer.
     void countTick() { m_idle.tick(); }
     // Puts the device lamps out once no decoding has come for ten ticks.

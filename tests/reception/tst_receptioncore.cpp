@@ -35,13 +35,13 @@ private Q_SLOTS:
         ReceptionCore core(view);
         for (int tick = 0; tick < 5; ++tick)
             core.countTick();
-        core.beginRun();
+        core.restartChunkCount();
         for (int n = 1; n <= 9; ++n) {
-            core.beginPass();
+            core.countChunkToCome();
             core.takeChunk("x");
         }
         QVERIFY(log.isEmpty());
-        core.beginPass();
+        core.countChunkToCome();
         QCOMPARE(core.chunkCount(), 10);
         core.takeChunk(tenth);
         QCOMPARE(log, lamps);

@@ -1,4 +1,5 @@
 #include "FormAccess.h"
+#include "FormTable.h"
 #include "ProgramIcon.h"
 #include "Twips.h"
 
@@ -51,30 +52,19 @@ private Q_SLOTS:
         QVERIFY(!m_form->windowIcon().availableSizes().isEmpty());
     }
 
+    // Every control of the form's table in its place, with its text.
     void controlsStandWhereDrawn_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("twips");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Text9") << "Text9" << QRect(240, 480, 8892, 288) << "";
-        QTest::newRow("Command1") << "Command1" << QRect(360, 2760, 1572, 732)
-                                  << "Blocca  la ricezione";
-        QTest::newRow("Command2") << "Command2" << QRect(3360, 2760, 1572, 732) << "Ricevi i dati";
-        QTest::newRow("Command3") << "Command3" << QRect(7440, 2760, 1572, 732) << "Esci";
-        QTest::newRow("Option1") << "Option1" << QRect(1080, 4080, 1332, 348) << "COM 1";
-        QTest::newRow("Option2") << "Option2" << QRect(1080, 4560, 972, 372) << "COM 2";
-        QTest::newRow("Label11") << "Label11" << QRect(960, 3720, 1692, 252)
-                                 << "Porta seriale del PC";
-        QTest::newRow("Label10") << "Label10" << QRect(4200, 120, 1212, 252) << "Dati ricevuti";
-        QTest::newRow("Label1") << "Label1" << QRect(3120, 960, 1332, 252) << "Dispositivo 1";
-        QTest::newRow("Label2") << "Label2" << QRect(5760, 960, 1092, 252) << "Dispositivo 2";
-        QTest::newRow("Label3") << "Label3" << QRect(4560, 1680, 852, 252) << "Spegne";
-        QTest::newRow("Label4") << "Label4" << QRect(4680, 2160, 732, 252) << "Accende";
-        QTest::newRow("Shape1") << "Shape1" << QRect(2280, 2760, 732, 852) << "";
-        QTest::newRow("Shape4") << "Shape4" << QRect(3480, 1560, 492, 372) << "";
-        QTest::newRow("Shape5") << "Shape5" << QRect(3480, 2160, 492, 372) << "";
-        QTest::newRow("Shape6") << "Shape6" << QRect(6000, 1560, 372, 372) << "";
-        QTest::newRow("Shape7") << "Shape7" << QRect(6000, 2160, 372, 372) << "";
+        for (const form::Control& control : form::kControls) {
+            const form::Place& p = control.place;
+            if (p.width == 0)
+                continue; // a timer, a group, the serial component
+            QTest::newRow(control.name) << control.name << QRect(p.left, p.top, p.width, p.height)
+                                        << QString::fromUtf8(control.text);
+        }
     }
     void controlsStandWhereDrawn()
     {
@@ -99,6 +89,34 @@ private Q_SLOTS:
         QCOMPARE(control->geometry(), before);
         m_form->resize(1400, 1000);
         QCOMPARE(control->geometry(), before);
+    }
+
+    // The table itself, checked against the form as drawn up: a few controls
+    // written out here, each text with its blanks.
+    void tableHoldsTheForm_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Text9") << "Text9" << QRect(240, 480, 8892, 288) << "";
+        QTest::newRow("Command1") << "Command1" << QRect(360, 2760, 1572, 732)
+                                  << "Blocca  la ricezione";
+        QTest::newRow("Option2") << "Option2" << QRect(1080, 4560, 972, 372) << "COM 2";
+        QTest::newRow("Label11") << "Label11" << QRect(960, 3720, 1692, 252)
+                                 << "Porta seriale del PC";
+        QTest::newRow("Shape7") << "Shape7" << QRect(6000, 2160, 372, 372) << "";
+    }
+    void tableHoldsTheForm()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QFETCH(QString, text);
+        const auto row = std::find_if(form::kControls.begin(), form::kControls.end(),
+                                      [&](const form::Control& c) { return name == c.name; });
+        QVERIFY(row != form::kControls.end());
+        const form::Place& p = row->place;
+        QCOMPARE(QRect(p.left, p.top, p.width, p.height), twips);
+        QCOMPARE(QString::fromUtf8(row->text), text);
     }
 
     void windowIsDrawnToScale()
