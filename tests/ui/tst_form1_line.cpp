@@ -25,16 +25,25 @@ QStringList litDeviceLamps(const FormAccess& ui)
     return lit;
 }
 
-// The lamp that each command of the table lights.
+// What each command lights on the window: the command table as a user sees it.
+struct CommandLamp {
+    char command;
+    const char* lamp;
+    const char* meaning;
+};
+constexpr CommandLamp kCommandLamps[] = {
+    {'F', "Shape5", "device 1 on"},
+    {'P', "Shape4", "device 1 off"},
+    {'Z', "Shape7", "device 2 on"},
+    {'d', "Shape6", "device 2 off"},
+};
+
 QString lampOf(char command)
 {
-    switch (command) {
-    case 'F': return "Shape5";
-    case 'P': return "Shape4";
-    case 'Z': return "Shape7";
-    case 'd': return "Shape6";
-    default: return {};
-    }
+    for (const CommandLamp& row : kCommandLamps)
+        if (row.command == command)
+            return QString::fromLatin1(row.lamp);
+    return {};
 }
 
 } // namespace
@@ -66,10 +75,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<char>("command");
         QTest::addColumn<QString>("lamp");
-        QTest::newRow("F: device 1 on") << 'F' << "Shape5";
-        QTest::newRow("P: device 1 off") << 'P' << "Shape4";
-        QTest::newRow("Z: device 2 on") << 'Z' << "Shape7";
-        QTest::newRow("d: device 2 off") << 'd' << "Shape6";
+        for (const CommandLamp& row : kCommandLamps)
+            QTest::addRow("%c: %s", row.command, row.meaning)
+                << row.command << QString::fromLatin1(row.lamp);
     }
     void telegramsLightTheirLamp()
     {
