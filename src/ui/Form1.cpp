@@ -2,6 +2,7 @@
 
 #include "AccessibleFactory.h"
 #include "ControlGroup.h"
+#include "FailureText.h"
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
@@ -218,7 +219,7 @@ void Form1::wire()
     m_timer1->start();
 
     connect(m_comm1, &MSComm::dataArrived, this, [this] { m_loop->cycle(); });
-    connect(m_comm1, &MSComm::closedOnError, this, &Form1::portLost);
+    connect(m_comm1, &MSComm::failed, this, &Form1::portFailed);
 
     m_option1->setChecked(true);
     new PortToolTip(m_option1, 1);
@@ -247,18 +248,19 @@ void Form1::tick()
 void Form1::receive()
 {
     m_loop->start();
-    Shape* portLamp = lamp(Lamp::Shape1);
+    // A failed open has said why by now, through portFailed().
     if (m_comm1->portOpen())
-        portLamp->setToolTip(QString());
-    else if (!m_comm1->openError().isEmpty())
-        tellFailure(
-            tr("Impossibile aprire %1: %2").arg(m_comm1->lineDevice(), m_comm1->openError()));
+        lamp(Lamp::Shape1)->setToolTip(QString());
 }
 
-void Form1::portLost(const QString& reason)
+void Form1::portFailed(const PortFailure& failure)
 {
+    if (failure.kind != PortFailure::Kind::LineLost) {
+        tellFailure(tr("Impossibile aprire %1: %2").arg(failure.device, failureText(failure)));
+        return;
+    }
     setLampLit(Lamp::Shape1, false);
-    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->lineDevice(), reason));
+    tellFailure(tr("Collegamento perso su %1: %2").arg(failure.device, failureText(failure)));
 }
 
 void Form1::tellFailure(const QString& why)

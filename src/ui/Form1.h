@@ -11,6 +11,7 @@
 #include <memory>
 
 class MSComm;
+struct PortFailure;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,7 +49,7 @@ private:
 
     void tick();
     void receive();
-    void portLost(const QString& reason);
+    void portFailed(const PortFailure& failure);
     void tellFailure(const QString& why);
     void end();
 

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(s.lamp.writes, QStringList{"off (port closed)"});
 
         s.comm.setPortOpen(true);
-        QVERIFY2(s.comm.portOpen(), qPrintable(s.comm.openError()));
+        QVERIFY(s.comm.portOpen());
         QVERIFY(s.com2.send("on COM 2"));
         QTRY_COMPARE(s.comm.inBufferCount(), 8);
         QCOMPARE(s.comm.input(), "on COM 2");
