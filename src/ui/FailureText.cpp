@@ -63,7 +63,7 @@ QString failureText(const PortFailure& failure)
     case Kind::HeldExclusive:
         return tr("la linea è aperta in esclusiva da %1.").arg(holderText(failure));
     case Kind::HeldOpen:
-        return tr("la linea è aperta da %1, che la usa senza bloccarla.").arg(holderText(failure));
+        return tr("la linea è già aperta da %1, senza un file di blocco.").arg(holderText(failure));
     case Kind::NoPermission: return permissionText(failure);
     case Kind::StaleLock:
         return tr("il file di blocco %1, lasciato da un programma terminato, non si può "

@@ -55,9 +55,9 @@ private Q_SLOTS:
             << QStringList{"la linea è aperta in esclusiva da cu (PID 31)."};
         QTest::newRow("open in a program without a lock")
             << heldBy(Kind::HeldOpen, "minicom", 4242)
-            << QStringList{"la linea è aperta da minicom (PID 4242), che la usa senza bloccarla."};
+            << QStringList{"la linea è già aperta da minicom (PID 4242), senza un file di blocco."};
         QTest::newRow("open in a program without a lock, holder unseen")
-            << failure(Kind::HeldOpen) << QStringList{"aperta da un altro programma"};
+            << failure(Kind::HeldOpen) << QStringList{"già aperta da un altro programma"};
         PortFailure denied(Kind::NoPermission);
         denied.group = "dialout";
         denied.user = "anna";
