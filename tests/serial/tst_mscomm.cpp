@@ -3,6 +3,7 @@
 #include "MSComm.h"
 #include "PtyPair.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -192,6 +193,29 @@ private Q_SLOTS:
         second.setPortOpen(true);
         QVERIFY2(second.portOpen(), qPrintable(failures.last()));
         QCOMPARE(failures.said.size(), 1);
+    }
+
+    // The demo's line: the telegram sender on a pseudo-terminal of its own.
+    // It keeps only the master end, so the device end is the program's alone,
+    // and it sees the program open it: the telegrams come.
+    void receivesFromTheSendersOwnLine()
+    {
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--pty", "--repeat", "F"});
+        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
+        const QByteArray line = sender.readLine().trimmed();
+        QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
+        qputenv("SORVANE_COM1", line.mid(7));
+        MSComm comm;
+        Failures failures(comm);
+        comm.setSettings("300,N,8,1");
+        comm.setPortOpen(true);
+        QVERIFY2(comm.portOpen(), qPrintable(failures.last()));
+        QString received;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (received += comm.input()).contains(QStringLiteral("\u0016F\u0016F")), 10000);
+        sender.terminate();
+        QVERIFY(sender.waitForFinished(10000));
     }
 
     void portNumberHoldsWhileOpen()
