@@ -93,7 +93,7 @@ QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& ro
     const QDir byPath(QDir(root).filePath(QStringLiteral("dev/serial/by-path")));
     QList<std::pair<QString, QString>> places; // device, place
     for (const QFileInfo& link : byPath.entryInfoList(QDir::System | QDir::Files))
-        places.emplaceBack(link.canonicalFilePath(), link.fileName());
+        places.emplaceBack(realDevicePath(link.filePath()), link.fileName());
 
     QList<PortRecord> ports;
     for (const ListedPort& entry : listed) {

@@ -252,8 +252,8 @@ private Q_SLOTS:
         const QString link = links.filePath("usb-FTDI_FT232R-if00-port0");
         QVERIFY(QFile::link(m_device, link));
         qputenv("SORVANE_COM1", link.toLocal8Bit());
-        const QString byDevice =
-            folder + "/LCK.." + QString(m_device).remove("/dev/").replace('/', '_');
+        // Made by Qt Serial Port: our name for it must be Qt's.
+        const QString byDevice = folder + "/" + lockFileName(m_device);
 
         FormAccess ui{*m_form};
         ui.click(ui.button("Command2"));
