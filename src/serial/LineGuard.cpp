@@ -2,19 +2,21 @@
 
 #include "PortList.h"
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include "PortLock.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 PortFailure missingDevice()
@@ -25,50 +27,53 @@ PortFailure missingDevice()
     return failure;
 }
 
-PortFailure LineGuard::openFailure(QSerialPort::SerialPortError error) const
-{
-    if (error == QSerialPort::DeviceNotFoundError)
-        return missingDevice();
-    PortFailure failure{PortFailure::Kind::Other};
-    failure.portError = error;
-    return failure;
-}
-
 #ifdef Q_OS_UNIX
 
 namespace {
 
-// Who the device belongs to, as far as what the user can do about a refusal:
-// its group, and whether the user owns it or is in that group already (then
-// joining the group mends nothing).
-struct Belonging {
-    QString group;
-    bool owner = false;
-    bool member = false;
-};
-
-Belonging belongingOf(const QString& device)
+// Whether the user is in the group, as primary or supplementary group, of
+// however many groups they are in.
+bool inGroup(gid_t group)
 {
-    struct stat entry {};
-    if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
-        return {};
-    const group* owner = ::getgrgid(entry.st_gid);
-    Belonging belonging;
-    belonging.group =
-        owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
-    belonging.owner = entry.st_uid == ::geteuid();
-    belonging.member = entry.st_gid == ::getegid();
-    gid_t groups[256];
-    const int count = ::getgroups(256, groups);
-    for (int i = 0; i < count; ++i)
-        belonging.member = belonging.member || groups[i] == entry.st_gid;
-    return belonging;
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int listed = ::getgroups(count, groups.data());
+    for (int i = 0; i < listed; ++i)
+        if (groups[static_cast<size_t>(i)] == group)
+            return true;
+    return false;
 }
 
 QString userName()
 {
     const passwd* user = ::getpwuid(::geteuid());
     return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+// What the user can do about a refusal: who the device belongs to, and whether
+// joining its group or mending its permissions would let them read it.
+PortFailure noPermission(const QString& device)
+{
+    PortFailure failure{PortFailure::Kind::NoPermission};
+    failure.user = userName();
+    struct stat entry {};
+    if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
+        return failure;
+    const group* owner = ::getgrgid(entry.st_gid);
+    failure.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    failure.isOwner = entry.st_uid == ::geteuid();
+    failure.inGroup = inGroup(entry.st_gid);
+    failure.groupMayRead = (entry.st_mode & S_IRGRP) != 0;
+    return failure;
+}
+
+bool mayRead(const QString& device)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK, AT_EACCESS) == 0;
 }
 
 PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
@@ -81,23 +86,9 @@ PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
     return failure;
 }
 
-} // namespace
-
-LineGuard::~LineGuard()
+std::optional<PortFailure> lockFailure(const QString& name)
 {
-    if (m_probe >= 0)
-        ::close(m_probe);
-}
-
-std::optional<PortFailure> LineGuard::checkBefore()
-{
-    m_probe = ::open(QFile::encodeName(m_device).constData(),
-                     O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    const int openError = m_probe < 0 ? errno : 0;
-    if (openError != 0 && openError != EBUSY)
-        return failureFromErrno(openError);
-
-    const LockFinding lock = checkLockFiles(m_device);
+    const LockFinding lock = checkLockFiles(name);
     if (lock.state == LockFinding::State::Held) {
         PortFailure failure{PortFailure::Kind::HeldByLock};
         failure.lockFile = lock.file;
@@ -111,67 +102,79 @@ std::optional<PortFailure> LineGuard::checkBefore()
         failure.lockFile = lock.file;
         return failure;
     }
-
-    // Another program's exclusive open keeps an ordinary user out (EBUSY);
-    // root gets in regardless, so we ask the line itself. A pseudo-terminal
-    // keeps the flag after its holder has gone, for as long as its far end
-    // is open: busy only while someone has the device open.
-    if (openError == EBUSY)
-        return heldBy(PortFailure::Kind::HeldOpen, openerOf(m_device));
-#ifdef TIOCGEXCL
-    int exclusive = 0;
-    if (m_probe >= 0 && ::ioctl(m_probe, TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
-        if (const auto opener = openerOf(m_device))
-            return heldBy(PortFailure::Kind::HeldOpen, opener);
-#endif
     return std::nullopt;
 }
 
-std::optional<PortFailure> LineGuard::takeLine(QSerialPort& port)
+} // namespace
+
+std::optional<PortFailure> LineGuard::checkBefore() const
 {
-    if (::flock(port.handle(), LOCK_EX | LOCK_NB) == 0)
-        return std::nullopt;
-    if (errno != EWOULDBLOCK)
-        return std::nullopt; // a device without flock(): the other checks stand
-    return heldBy(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device));
+    return lockFailure(m_name);
 }
 
-PortFailure LineGuard::failureFromErrno(int error) const
+std::optional<PortFailure> LineGuard::takeLine(qintptr handle) const
 {
-    switch (error) {
+    const int descriptor = static_cast<int>(handle);
+    // A device without flock() (EINVAL): the other checks stand.
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return heldBy(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device));
+    // A terminal program may hold the line with no lock at all; its bytes
+    // and ours would be split between us. Root sees every such holder, an
+    // ordinary user those of their own.
+    if (const auto opener = openerOf(m_device))
+        return heldBy(PortFailure::Kind::HeldOpen, opener);
+    return std::nullopt;
+}
+
+PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
+{
+    switch (error.systemError) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
     case ENOTDIR: return missingDevice();
     case EACCES:
-    case EPERM: {
-        PortFailure failure{PortFailure::Kind::NoPermission};
-        const Belonging belonging = belongingOf(m_device);
-        failure.group = belonging.group;
-        failure.isOwner = belonging.owner;
-        failure.inGroup = belonging.member;
-        failure.user = userName();
-        return failure;
+    case EPERM: return noPermission(m_device);
+    case EBUSY:
+        // Another program's exclusive open keeps an ordinary user out.
+        return heldBy(PortFailure::Kind::HeldExclusive, openerOf(m_device));
+    default: break;
     }
-    default: {
-        PortFailure failure{PortFailure::Kind::Other};
-        failure.systemError = error;
-        return failure;
+    if (error.kind == QSerialPort::DeviceNotFoundError)
+        return missingDevice();
+    if (error.kind == QSerialPort::PermissionError) {
+        // Without the system's word: a lock file taken since our look, or
+        // the device's permissions.
+        if (const auto lock = lockFailure(m_name))
+            return *lock;
+        if (!mayRead(m_device))
+            return noPermission(m_device);
     }
-    }
+    PortFailure failure{PortFailure::Kind::Other};
+    failure.systemError = error.systemError;
+    failure.portError = error.kind;
+    return failure;
 }
 
 #else // the port's own checks are all there is
 
-LineGuard::~LineGuard() = default;
-
-std::optional<PortFailure> LineGuard::checkBefore()
+std::optional<PortFailure> LineGuard::checkBefore() const
 {
     return std::nullopt;
 }
 
-std::optional<PortFailure> LineGuard::takeLine(QSerialPort&)
+std::optional<PortFailure> LineGuard::takeLine(qintptr) const
 {
     return std::nullopt;
+}
+
+PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
+{
+    if (error.kind == QSerialPort::DeviceNotFoundError)
+        return missingDevice();
+    PortFailure failure{PortFailure::Kind::Other};
+    failure.systemError = error.systemError;
+    failure.portError = error.kind;
+    return failure;
 }
 #endif

@@ -1,37 +1,37 @@
 #pragma once
 
 #include "PortFailure.h"
+#include "SerialLine.h"
 
-#include <QSerialPort>
 #include <QString>
 
 #include <optional>
 
-// The checks around one opening of a device, so that one line has one
-// reader: another program's lock file, exclusive open or flock() keeps us
-// out, and our flock() keeps others out while the port is open.
+// The checks around one opening of a device that Qt Serial Port leaves to
+// us, so that one line has one reader: another program's lock file of any
+// format, flock() or open descriptor keeps us out, and our exclusive flock()
+// keeps others out while the port is open. The port opens the device's real
+// path, so that its own lock file carries the device's name.
 class LineGuard {
 public:
-    explicit LineGuard(QString device) : m_device(std::move(device)) {}
-    ~LineGuard();
-    LineGuard(const LineGuard&) = delete;
-    LineGuard& operator=(const LineGuard&) = delete;
+    // `name` as COM n gives it (perhaps a link), `device` the device it leads to.
+    LineGuard(QString name, QString device) : m_name(std::move(name)), m_device(std::move(device))
+    {
+    }
 
-    // Before the port opens: the device is there, may be read, and nobody
-    // holds it. The device stays open here until the guard ends, so that the
-    // line is not hung up between this look and the port's own opening.
-    std::optional<PortFailure> checkBefore();
-    // Once the port is open: takes the line with an exclusive flock() on its
-    // descriptor, held for as long as the port stays open.
-    std::optional<PortFailure> takeLine(QSerialPort& port);
-    // Why the port's own opening failed after the checks had passed.
-    PortFailure openFailure(QSerialPort::SerialPortError error) const;
+    // Before the port opens: nobody holds a lock file for the device under
+    // either name. Stale lock files go.
+    std::optional<PortFailure> checkBefore() const;
+    // Once the port is open on this descriptor: takes the line with an
+    // exclusive flock(), held for as long as the descriptor stays open, and
+    // finds nobody else with the device open.
+    std::optional<PortFailure> takeLine(qintptr handle) const;
+    // Why the port's own opening failed.
+    PortFailure openFailure(const SerialLine::OpenError& error) const;
 
 private:
-    PortFailure failureFromErrno(int error) const;
-
+    QString m_name;
     QString m_device;
-    int m_probe = -1;
 };
 
 // A failure for a device that is not there, naming the machine's ports.

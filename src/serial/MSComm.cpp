@@ -1,15 +1,20 @@
 #include "MSComm.h"
 
+#include "DeviceNames.h"
 #include "LineGuard.h"
 #include "PortName.h"
+#include "QtSerialLine.h"
 
-MSComm::MSComm(QObject* parent) : QObject(parent)
+MSComm::MSComm(QObject* parent) : MSComm(std::make_unique<QtSerialLine>(), parent) {}
+
+MSComm::MSComm(std::unique_ptr<SerialLine> line, QObject* parent)
+    : QObject(parent), m_line(std::move(line))
 {
-    apply(*parseSerialSettings(m_settingsText));
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    connect(&m_port, &QSerialPort::readyRead, this, &MSComm::dataArrived);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &MSComm::noteError);
+    connect(m_line.get(), &SerialLine::readyRead, this, &MSComm::dataArrived);
+    connect(m_line.get(), &SerialLine::errorOccurred, this, &MSComm::noteError);
 }
+
+MSComm::~MSComm() = default;
 
 bool MSComm::setCommPort(int port)
 {
@@ -25,16 +30,10 @@ bool MSComm::setSettings(const QString& text)
     if (!parsed)
         return false;
     m_settingsText = text;
-    apply(*parsed);
+    m_settings = *parsed;
+    if (portOpen())
+        m_line->setSettings(m_settings);
     return true;
-}
-
-void MSComm::apply(const SerialSettings& settings)
-{
-    m_port.setBaudRate(settings.baudRate);
-    m_port.setParity(settings.parity);
-    m_port.setDataBits(settings.dataBits);
-    m_port.setStopBits(settings.stopBits);
 }
 
 QString MSComm::device() const
@@ -47,46 +46,42 @@ void MSComm::setPortOpen(bool open)
     if (open == portOpen())
         return;
     if (!open) {
-        m_port.close();
+        m_line->close();
         return;
     }
 
-    const QString device = this->device();
-    m_lineDevice = device;
-    LineGuard guard(device);
-    if (const auto failure = guard.checkBefore()) {
-        m_openError = failureText(*failure);
-        return;
+    m_lineDevice = device();
+    const QString real = realDevicePath(m_lineDevice);
+    const LineGuard guard(m_lineDevice, real);
+    if (const auto failure = guard.checkBefore())
+        return fail(*failure);
+    if (const auto error = m_line->open(real, m_settings))
+        return fail(guard.openFailure(*error));
+    if (const auto failure = guard.takeLine(m_line->handle())) {
+        m_line->close();
+        return fail(*failure);
     }
-    m_port.setPortName(device);
-    if (!m_port.open(QIODevice::ReadOnly)) {
-        m_openError = failureText(guard.openFailure(m_port.error()));
-        m_port.clearError();
-        return;
-    }
-    if (const auto failure = guard.takeLine(m_port)) {
-        m_port.close();
-        m_port.clearError();
-        m_openError = failureText(*failure);
-        return;
-    }
-    m_openError.clear();
-    m_lineError.clear();
+    m_closingOnError = false;
     // Reception starts now: what a pseudo-terminal kept while the port was
     // closed is gone, as on a real line.
-    m_port.clear(QSerialPort::Input);
+    m_line->clearInput();
     // A line without modem lines (a pseudo-terminal) refuses these; that is
     // no reason to give up reception.
-    m_port.setDataTerminalReady(true);
-    m_port.setRequestToSend(false);
-    m_port.clearError();
+    m_line->setDataTerminalReady(true);
+    m_line->setRequestToSend(false);
+}
+
+void MSComm::fail(PortFailure failure)
+{
+    failure.device = m_lineDevice;
+    Q_EMIT failed(failure);
 }
 
 int MSComm::inBufferCount() const
 {
     if (!portOpen())
         return 0;
-    return static_cast<int>(qMin<qint64>(m_port.bytesAvailable(), kMaxInBufferCount));
+    return static_cast<int>(qMin<qint64>(m_line->bytesAvailable(), kMaxInBufferCount));
 }
 
 QString MSComm::input()
@@ -95,30 +90,29 @@ QString MSComm::input()
         return {};
     // Not readAll(): on a serial port it allocates a read's worth of buffer
     // for every chunk, however short.
-    const qint64 length = m_inputLen > 0 ? m_inputLen : m_port.bytesAvailable();
-    const QByteArray bytes = m_port.read(length);
-    return QString::fromLatin1(bytes);
+    const qint64 length = m_inputLen > 0 ? m_inputLen : m_line->bytesAvailable();
+    return QString::fromLatin1(m_line->read(length));
 }
 
 void MSComm::noteError(QSerialPort::SerialPortError error)
 {
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
         return;
-    if (!portOpen() || !m_lineError.isEmpty())
+    if (!portOpen() || m_closingOnError)
         return;
     // Qt repeats a line error for as long as the port stays open, at full
     // speed; close it, but only once the port's own handler has returned.
-    m_lineError = failureText(PortFailure(PortFailure::Kind::LineLost));
+    m_closingOnError = true;
     QMetaObject::invokeMethod(this, &MSComm::closeAfterError, Qt::QueuedConnection);
 }
 
 void MSComm::closeAfterError()
 {
-    const QString reason = m_lineError;
-    m_lineError.clear();
-    if (!portOpen() || reason.isEmpty())
+    if (!m_closingOnError)
         return;
-    m_port.close();
-    m_port.clearError();
-    Q_EMIT closedOnError(reason);
+    m_closingOnError = false;
+    if (!portOpen())
+        return;
+    m_line->close();
+    fail(PortFailure(PortFailure::Kind::LineLost));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "CommPort.h"
+#include "PortFailure.h"
+#include "SerialLine.h"
 #include "SerialSettings.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
+
+#include <memory>
 
 // The window's serial component: port number, settings and read length, and a
 // port that is opened for reception only. Received bytes wait in its buffer
@@ -16,7 +19,11 @@ class MSComm : public QObject, public CommPort {
 public:
     static constexpr int kMaxInBufferCount = 32767; // the count is a 16-bit number
 
+    // On the machine's line, through Qt Serial Port.
     explicit MSComm(QObject* parent = nullptr);
+    // On the line given.
+    explicit MSComm(std::unique_ptr<SerialLine> line, QObject* parent = nullptr);
+    ~MSComm() override;
 
     int commPort() const { return m_commPort; }
     bool setCommPort(int port) override;
@@ -27,9 +34,9 @@ public:
     int inputLen() const { return m_inputLen; }
     void setInputLen(int length) override { m_inputLen = qMax(0, length); }
 
-    bool portOpen() const override { return m_port.isOpen(); }
+    bool portOpen() const override { return m_line->isOpen(); }
     // Opens (read-only, DTR raised, RTS low) or closes the port. A failed open
-    // leaves it closed, with the reason in openError().
+    // leaves it closed and says why with failed(), before this returns.
     void setPortOpen(bool open) override;
 
     int inBufferCount() const override;
@@ -37,30 +44,25 @@ public:
 
     // The device that the next open uses.
     QString device() const;
-    // The device of the last open, whether it opened or not: the one that a
-    // failure is about, even when COM n stands for another device by now (an
-    // adapter unplugged).
-    QString lineDevice() const { return m_lineDevice; }
-    // Why the last open failed; empty after a good one.
-    QString openError() const { return m_openError; }
 
 Q_SIGNALS:
     // New bytes wait in the buffer.
     void dataArrived();
-    // The line failed while open (cable pulled, adapter unplugged) and the port
-    // was closed.
-    void closedOnError(const QString& reason);
+    // An open failed, or the line failed while open (cable pulled, adapter
+    // unplugged: LineLost) and the port was closed. The failure names the
+    // device of that open, even when COM n stands for another one by now.
+    void failed(const PortFailure& failure);
 
 private:
-    void apply(const SerialSettings& settings);
+    void fail(PortFailure failure);
     void noteError(QSerialPort::SerialPortError error);
     void closeAfterError();
 
-    QSerialPort m_port;
+    std::unique_ptr<SerialLine> m_line;
     int m_commPort = 1;
+    SerialSettings m_settings; // 9600,n,8,1
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
-    QString m_lineDevice;
-    QString m_openError;
-    QString m_lineError; // set while a close after a line error is on its way
+    QString m_lineDevice;          // the device of the last open
+    bool m_closingOnError = false; // a close after a line error is on its way
 };

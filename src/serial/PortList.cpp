@@ -1,5 +1,7 @@
 #include "PortList.h"
 
+#include "DeviceNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -52,12 +54,6 @@ QString sortKey(const PortRecord& port)
     return port.name;
 }
 
-QString canonical(const QString& path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    return target.isEmpty() ? path : target;
-}
-
 } // namespace
 
 QList<PortRecord> inComOrder(QList<PortRecord> ports)
@@ -83,32 +79,38 @@ QString comDevice(int port, const QList<PortRecord>& ports, const QString& chose
 
 std::optional<PortRecord> recordOf(const QString& device, const QList<PortRecord>& ports)
 {
-    const QString target = canonical(device);
+    const QString target = realDevicePath(device);
     for (const PortRecord& port : ports)
         if (port.path == device || port.path == target)
             return port;
     return std::nullopt;
 }
 
-QList<PortRecord> machinePorts()
+QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& root)
 {
-    // The socket of each adapter, where udev names it.
-    const QDir byPath(QStringLiteral("/dev/serial/by-path"));
+    // The socket of each adapter, where udev names it: the links lead to the
+    // devices by relative paths, so that they hold under any root.
+    const QDir byPath(QDir(root).filePath(QStringLiteral("dev/serial/by-path")));
     QList<std::pair<QString, QString>> places; // device, place
     for (const QFileInfo& link : byPath.entryInfoList(QDir::System | QDir::Files))
-        places.emplaceBack(link.canonicalFilePath(), link.fileName());
+        places.emplaceBack(realDevicePath(link.filePath()), link.fileName());
 
     QList<PortRecord> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        PortRecord port{info.portName(),
-                        info.systemLocation(),
-                        kindOf(info.portName()),
-                        {},
-                        info.description()};
-        for (const auto& [device, place] : places)
-            if (device == port.path)
+    for (const ListedPort& entry : listed) {
+        PortRecord port{entry.name, entry.path, kindOf(entry.name), {}, entry.description};
+        const QString device = realDevicePath(QDir(root).filePath(entry.path.mid(1)));
+        for (const auto& [target, place] : places)
+            if (target == device)
                 port.place = place;
         ports.append(port);
     }
     return ports;
+}
+
+QList<PortRecord> machinePorts()
+{
+    QList<ListedPort> listed;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        listed.append({info.portName(), info.systemLocation(), info.description()});
+    return portRecords(listed, QStringLiteral("/"));
 }

@@ -29,5 +29,18 @@ QString comDevice(int port, const QList<PortRecord>& ports, const QString& chose
 // The record of the port that a device names (directly or by a link).
 std::optional<PortRecord> recordOf(const QString& device, const QList<PortRecord>& ports);
 
+// A port as the system lists it, before we look at where it sits.
+struct ListedPort {
+    QString name;        // ttyUSB0
+    QString path;        // /dev/ttyUSB0
+    QString description; // as the system gives it
+};
+
+// The records of these ports: each one's kind by its name (ttyS: built in;
+// ttyUSB, ttyACM: an adapter; others take no COM number), and an adapter's
+// socket from the links in dev/serial/by-path under `root` ("/" on the
+// machine itself).
+QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& root);
+
 // What the system lists now; an adapter plugged in after start is there.
 QList<PortRecord> machinePorts();

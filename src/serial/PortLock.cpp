@@ -1,5 +1,7 @@
 #include "PortLock.h"
 
+#include "DeviceNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,19 +37,6 @@ bool isAlive(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-QString qtLockName(QString path)
-{
-    if (path.startsWith(QLatin1String("/dev/")))
-        path.remove(0, 5);
-    return QStringLiteral("LCK..") + path.replace(QLatin1Char('/'), QLatin1Char('_'));
-}
-
-QString target(const QString& device)
-{
-    const QString path = QFileInfo(device).canonicalFilePath();
-    return path.isEmpty() ? device : path;
-}
-
 } // namespace
 
 std::optional<LockOwner> parseLockFile(const QByteArray& content)
@@ -70,7 +59,7 @@ std::optional<LockOwner> parseLockFile(const QByteArray& content)
 
 QStringList lockFileNames(const QString& device, const QString& target)
 {
-    QStringList names{qtLockName(device), qtLockName(target),
+    QStringList names{lockFileName(device), lockFileName(target),
                       QStringLiteral("LCK..") + QFileInfo(target).fileName()};
     names.removeDuplicates();
     return names;
@@ -101,7 +90,7 @@ LockFinding checkLockFiles(const QString& device)
         if (!path.isEmpty() && !folders.contains(path))
             folders << path;
     }
-    const QStringList names = lockFileNames(device, target(device));
+    const QStringList names = lockFileNames(device, realDevicePath(device));
     const QString host = QSysInfo::machineHostName();
     for (const QString& folder : folders) {
         for (const QString& name : names) {
@@ -135,7 +124,7 @@ std::optional<qint64> flockHolderOf(const QString& device)
 
 std::optional<qint64> openerOf(const QString& device)
 {
-    const QString wanted = target(device);
+    const QString wanted = realDevicePath(device);
     const qint64 self = QCoreApplication::applicationPid();
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -40,13 +40,16 @@ struct LockFinding {
     LockOwner owner; // for Held
 };
 
-// Looks for the device's lock files; one of a live process means the line is
-// held. One left by a process that has ended is removed where we may.
+// Looks for the device's lock files, under the name COM n gave and under the
+// device's own; one of a live process, ours or another user's, means the line
+// is held. One left by a process that has ended is removed where we may (Qt
+// Serial Port would take a live one of another format for stale).
 LockFinding checkLockFiles(const QString& device);
 
 // The process holding an flock() on the device, if any.
 std::optional<qint64> flockHolderOf(const QString& device);
-// A process other than ours that has the device open, if we may see one.
+// A process other than ours that has the device open, if we may see one: an
+// ordinary user sees only the descriptors of their own processes.
 std::optional<qint64> openerOf(const QString& device);
 // The program's name of a live process ("minicom"); empty when unknown.
 QString programOf(qint64 pid);

@@ -2,6 +2,7 @@
 
 #include "AccessibleFactory.h"
 #include "ControlGroup.h"
+#include "FailureText.h"
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
@@ -211,7 +212,7 @@ void Form1::wire()
     m_timer1->start();
 
     connect(m_comm1, &MSComm::dataArrived, reception, &ReceptionController::cycle);
-    connect(m_comm1, &MSComm::closedOnError, this, &Form1::portLost);
+    connect(m_comm1, &MSComm::failed, this, &Form1::portFailed);
     connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
 
     m_option1->setChecked(true);
@@ -222,24 +223,20 @@ void Form1::wire()
     connect(m_option2, &QRadioButton::clicked, reception,
             [reception] { reception->choosePort(2); });
     connect(m_command1, &QPushButton::clicked, reception, &ReceptionController::stop);
-    connect(m_command2, &QPushButton::clicked, this, &Form1::receive);
+    connect(m_command2, &QPushButton::clicked, reception, &ReceptionController::start);
     connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
 
     m_text9->setFocus();
 }
 
-void Form1::receive()
+void Form1::portFailed(const PortFailure& failure)
 {
-    m_reception->start();
-    if (!m_comm1->portOpen() && !m_comm1->openError().isEmpty())
-        tellFailure(
-            tr("Impossibile aprire %1: %2").arg(m_comm1->lineDevice(), m_comm1->openError()));
-}
-
-void Form1::portLost(const QString& reason)
-{
-    m_reception->lineLost();
-    tellFailure(tr("Collegamento perso su %1: %2").arg(m_comm1->lineDevice(), reason));
+    if (failure.kind == PortFailure::Kind::LineLost)
+        m_reception->lineLost();
+    const QString what = failure.kind == PortFailure::Kind::LineLost
+                             ? tr("Collegamento perso su %1: %2")
+                             : tr("Impossibile aprire %1: %2");
+    tellFailure(what.arg(failure.device, failureText(failure)));
 }
 
 void Form1::tellFailure(const QString& why)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class MSComm;
+struct PortFailure;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,8 +44,9 @@ private:
     void nameForScreenReaders();
     void wire();
 
-    void receive();
-    void portLost(const QString& reason);
+    // Says why the port did not open or was lost, in the port lamp's tool tip
+    // (which its accessible description carries) and on standard error.
+    void portFailed(const PortFailure& failure);
     void tellFailure(const QString& why);
 
     // ReceptionView

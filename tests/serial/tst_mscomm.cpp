@@ -1,9 +1,15 @@
 #include "CpuTime.h"
+#include "FakeSerialLine.h"
 #include "MSComm.h"
 #include "PtyPair.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
+
+Q_DECLARE_METATYPE(PortFailure::Kind)
 
 namespace {
 
@@ -15,10 +21,29 @@ QByteArray allByteValues()
     return bytes;
 }
 
+using Kind = PortFailure::Kind;
+
+// What the component said about its failures.
+struct Failures {
+    QList<PortFailure> said;
+    explicit Failures(MSComm& comm)
+    {
+        QObject::connect(&comm, &MSComm::failed, &comm,
+                         [this](const PortFailure& failure) { said << failure; });
+    }
+    QString last() const
+    {
+        if (said.isEmpty())
+            return "none";
+        return QString("kind %1 on %2").arg(int(said.last().kind)).arg(said.last().device);
+    }
+};
+
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
 struct Line {
     PtyPair pty;
     MSComm comm;
+    Failures failures{comm};
 
     Line()
     {
@@ -32,6 +57,19 @@ struct Line {
     }
 };
 
+// COM 1 on a line that writes down what is done with it.
+struct FakeLine {
+    FakeSerialLine* line = new FakeSerialLine;
+    MSComm comm{std::unique_ptr<SerialLine>(line)};
+    Failures failures{comm};
+
+    FakeLine()
+    {
+        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
+        comm.setSettings("300,N,8,1");
+    }
+};
+
 } // namespace
 
 class TestMSComm : public QObject {
@@ -42,8 +80,8 @@ private Q_SLOTS:
     {
         Line line;
         QVERIFY(line.pty.isValid());
-        QVERIFY2(line.open(), qPrintable(line.comm.openError()));
-        QVERIFY(line.comm.openError().isEmpty());
+        QVERIFY2(line.open(), qPrintable(line.failures.last()));
+        QVERIFY(line.failures.said.isEmpty());
 
         const termios tio = line.pty.deviceSettings();
         QCOMPARE(cfgetispeed(&tio), speed_t(B300));
@@ -127,12 +165,13 @@ private Q_SLOTS:
     {
         qputenv("SORVANE_COM2", "/nonexistent/ttyUSB9");
         MSComm comm;
+        Failures failures(comm);
         QVERIFY(comm.setCommPort(2));
         comm.setPortOpen(true);
         QVERIFY(!comm.portOpen());
-        QVERIFY2(comm.openError().contains("non esiste") &&
-                     comm.openError().contains("SORVANE_COM2"),
-                 qPrintable(comm.openError()));
+        QCOMPARE(failures.said.size(), 1); // said before the open returned
+        QCOMPARE(failures.said[0].kind, Kind::Missing);
+        QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
@@ -141,15 +180,42 @@ private Q_SLOTS:
         Line line;
         QVERIFY(line.open());
         MSComm second;
+        Failures failures(second);
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
-        QVERIFY2(second.openError().contains("occupata"), qPrintable(second.openError()));
+        QCOMPARE(failures.said.size(), 1);
+        QCOMPARE(failures.said[0].kind, Kind::HeldByLock);
+        QCOMPARE(failures.said[0].holderPid, QCoreApplication::applicationPid());
+        QCOMPARE(failures.said[0].device, line.pty.device());
         QVERIFY(line.comm.portOpen());
 
         line.comm.setPortOpen(false); // released: the other may have it now
         second.setPortOpen(true);
-        QVERIFY2(second.portOpen(), qPrintable(second.openError()));
-        QVERIFY(second.openError().isEmpty());
+        QVERIFY2(second.portOpen(), qPrintable(failures.last()));
+        QCOMPARE(failures.said.size(), 1);
+    }
+
+    // The demo's line: the telegram sender on a pseudo-terminal of its own.
+    // It keeps only the master end, so the device end is the program's alone,
+    // and it sees the program open it: the telegrams come.
+    void receivesFromTheSendersOwnLine()
+    {
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--pty", "--repeat", "F"});
+        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
+        const QByteArray line = sender.readLine().trimmed();
+        QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
+        qputenv("SORVANE_COM1", line.mid(7));
+        MSComm comm;
+        Failures failures(comm);
+        comm.setSettings("300,N,8,1");
+        comm.setPortOpen(true);
+        QVERIFY2(comm.portOpen(), qPrintable(failures.last()));
+        QString received;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (received += comm.input()).contains(QStringLiteral("\u0016F\u0016F")), 10000);
+        sender.terminate();
+        QVERIFY(sender.waitForFinished(10000));
     }
 
     void portNumberHoldsWhileOpen()
@@ -163,23 +229,117 @@ private Q_SLOTS:
     void farEndGoneClosesPortOnce()
     {
         Line line;
-        QSignalSpy lost(&line.comm, &MSComm::closedOnError);
         QVERIFY(line.open());
         QVERIFY(line.pty.send("x"));
         QTRY_COMPARE(line.comm.inBufferCount(), 1);
 
         line.pty.closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!line.comm.portOpen(), 1000);
-        QCOMPARE(lost.count(), 1);
-        QVERIFY2(lost.first().first().toString().contains("scollegato"),
-                 qPrintable(lost.first().first().toString()));
+        QCOMPARE(line.failures.said.size(), 1);
+        QCOMPARE(line.failures.said[0].kind, Kind::LineLost);
+        QCOMPARE(line.failures.said[0].device, line.pty.device());
 
         // Closed, the port no longer wakes the program: a second of waiting
         // costs next to no processor time.
         const double before = processCpuSeconds();
         QTest::qWait(1000);
         QVERIFY2(processCpuSeconds() - before < 0.3, "the program spins after the line failed");
-        QCOMPARE(lost.count(), 1);
+        QCOMPARE(line.failures.said.size(), 1);
+    }
+
+    void raisesDtrAndLowersRtsOnOpen()
+    {
+        FakeLine fake;
+        fake.comm.setPortOpen(true);
+        QVERIFY(fake.comm.portOpen());
+        QCOMPARE(fake.line->calls,
+                 (QStringList{"open /nonexistent/ttyUSB0 300", "DTR on", "RTS off"}));
+    }
+
+    void refusedModemLinesKeepThePortOpen()
+    {
+        FakeLine fake;
+        fake.line->refusesModemLines = true;
+        fake.comm.setPortOpen(true);
+        QVERIFY(fake.comm.portOpen());
+        QVERIFY(fake.failures.said.isEmpty());
+        fake.line->arrive("abc");
+        QCOMPARE(fake.comm.input(), "abc");
+    }
+
+    void lineErrorClosesOnceAndSaysLost_data()
+    {
+        QTest::addColumn<QSerialPort::SerialPortError>("error");
+        QTest::newRow("adapter unplugged") << QSerialPort::ResourceError;
+        QTest::newRow("failed read") << QSerialPort::ReadError;
+    }
+    void lineErrorClosesOnceAndSaysLost()
+    {
+        QFETCH(QSerialPort::SerialPortError, error);
+        FakeLine fake;
+        fake.comm.setPortOpen(true);
+        QVERIFY(fake.comm.portOpen());
+        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB1"); // COM 1 stands for another by now
+        fake.line->calls.clear();
+
+        fake.line->raise(error);
+        fake.line->raise(error); // Qt repeats it while the port stays open
+        QTRY_VERIFY(!fake.comm.portOpen());
+        fake.line->raise(error);
+        QTest::qWait(50); // a queued close would have come by now
+        QCOMPARE(fake.line->calls, QStringList{"close"});
+        QCOMPARE(fake.failures.said.size(), 1);
+        QCOMPARE(fake.failures.said[0].kind, Kind::LineLost);
+        QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
+    }
+
+    void otherPortErrorsKeepThePortOpen()
+    {
+        FakeLine fake;
+        fake.comm.setPortOpen(true);
+        fake.line->raise(QSerialPort::UnsupportedOperationError); // DTR on a pseudo-terminal
+        fake.line->raise(QSerialPort::TimeoutError);
+        QCoreApplication::processEvents();
+        QVERIFY(fake.comm.portOpen());
+        QVERIFY(fake.failures.said.isEmpty());
+    }
+
+    void refusedOpenSaysWhatTheSystemSaid_data()
+    {
+        QTest::addColumn<int>("qtError");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<PortFailure::Kind>("kind");
+        QTest::newRow("not found")
+            << int(QSerialPort::DeviceNotFoundError) << ENOENT << Kind::Missing;
+        QTest::newRow("no such device behind the name")
+            << int(QSerialPort::DeviceNotFoundError) << 0 << Kind::Missing;
+        QTest::newRow("exclusive open of another program")
+            << int(QSerialPort::PermissionError) << EBUSY << Kind::HeldExclusive;
+        QTest::newRow("no permission")
+            << int(QSerialPort::PermissionError) << EACCES << Kind::NoPermission;
+        QTest::newRow("a system error") << int(QSerialPort::ResourceError) << EIO << Kind::Other;
+    }
+    void refusedOpenSaysWhatTheSystemSaid()
+    {
+        QFETCH(int, qtError);
+        QFETCH(int, systemError);
+        QFETCH(PortFailure::Kind, kind);
+        FakeLine fake;
+        fake.line->refusal =
+            SerialLine::OpenError{QSerialPort::SerialPortError(qtError), systemError};
+        fake.comm.setPortOpen(true);
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList{"open /nonexistent/ttyUSB0 300"}); // no DTR
+        QCOMPARE(fake.failures.said.size(), 1);
+        const PortFailure& failure = fake.failures.said[0];
+        QCOMPARE(failure.kind, kind);
+        QCOMPARE(failure.device, "/nonexistent/ttyUSB0");
+        if (kind == Kind::Other) {
+            QCOMPARE(failure.systemError, systemError);
+            QCOMPARE(failure.portError, qtError);
+        }
+        if (kind == Kind::HeldExclusive)
+            QCOMPARE(failure.holderPid, 0); // nobody else has it open that we could see
     }
 };
 

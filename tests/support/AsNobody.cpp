@@ -24,7 +24,8 @@ bool runningAsNobody()
     return qEnvironmentVariableIsSet(kNobodyVariable);
 }
 
-void verifyRowAsNobody(const QString& testRow, const QList<std::pair<QString, QString>>& variables)
+void verifyRowAsNobody(const QString& testRow, const QList<std::pair<QString, QString>>& variables,
+                       const QList<gid_t>& groups)
 {
     if (runningAsNobody())
         QFAIL("still privileged");
@@ -45,8 +46,9 @@ void verifyRowAsNobody(const QString& testRow, const QList<std::pair<QString, QS
         env.insert(name, value);
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(place.path());
-    child.setChildProcessModifier([] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+    child.setChildProcessModifier([groups] {
+        if (::setgroups(size_t(groups.size()), groups.constData()) != 0 || ::setgid(kNobody) != 0 ||
+            ::setuid(kNobody) != 0)
             ::_exit(kCannotBecomeNobody);
     });
     child.setProcessChannelMode(QProcess::MergedChannels);

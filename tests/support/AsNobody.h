@@ -18,6 +18,8 @@ bool runningAsNobody();
 // said why the port did not open ("tool tip:" in its output, which is shown).
 // The checkout may lie where nobody cannot go (a private home, a fresh
 // temporary folder), so a copy of the program runs from a folder of its own.
+// The run has these supplementary groups, none when empty.
 // Skips, saying why, where the machine cannot do it. Call it last in a test.
 void verifyRowAsNobody(const QString& testRow,
-                       const QList<std::pair<QString, QString>>& variables = {});
+                       const QList<std::pair<QString, QString>>& variables = {},
+                       const QList<gid_t>& groups = {});

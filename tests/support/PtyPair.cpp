@@ -1,5 +1,7 @@
 #include "PtyPair.h"
 
+#include "DeviceNames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,7 +20,7 @@ namespace {
 // killed, on a machine where several users run the suite.
 bool lockedByAnotherUser(const QString& device)
 {
-    const QString name = "LCK.." + QString(device).remove(0, 5).replace('/', '_');
+    const QString name = lockFileName(device);
     for (const char* folder : {"/run/lock/", "/var/lock/"}) {
         struct stat lock {};
         if (::stat(QByteArray(folder + name.toLocal8Bit()).constData(), &lock) == 0 &&

@@ -1,5 +1,6 @@
 #include "AsNobody.h"
 #include "CpuTime.h"
+#include "DeviceNames.h"
 #include "FormAccess.h"
 #include "PtyPair.h"
 #include "StderrCapture.h"
@@ -32,16 +33,24 @@ constexpr char kDescriptorVariable[] = "SORVANE_TEST_DESCRIPTOR";
 // go when its standard input closes.
 int hold(const QByteArray& mode)
 {
-    if (mode == "try-flock") {
+    if (mode.startsWith("try-flock")) {
         const int fd = qEnvironmentVariableIntValue(kDescriptorVariable);
-        std::cout << (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? "taken" : "refused") << std::endl;
+        const int how = mode == "try-flock-shared" ? LOCK_SH : LOCK_EX;
+        std::cout << (::flock(fd, how | LOCK_NB) == 0 ? "taken" : "refused") << std::endl;
         return 0;
     }
     int fd = -1;
     if (mode != "alive") {
         fd = ::open(qgetenv("SORVANE_COM1").constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        const bool held = fd >= 0 && (mode == "flock" ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
-                                                      : ::ioctl(fd, TIOCEXCL) == 0);
+        bool held = fd >= 0;
+        if (mode == "flock")
+            held = held && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        else if (mode == "flock-shared")
+            held = held && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        else if (mode == "exclusive")
+            held = held && ::ioctl(fd, TIOCEXCL) == 0;
+        // "open": the device open, and nothing else, as a terminal program
+        // that takes no lock has it.
         if (!held) {
             std::cout << "failed" << std::endl;
             return 1;
@@ -73,7 +82,7 @@ QString writableLockFolder()
 struct LockFile {
     QString path;
     LockFile(const QString& folder, const QString& device, const QByteArray& content)
-        : path(folder + "/LCK.." + QString(device).remove(0, 5).replace('/', '_'))
+        : path(folder + "/" + lockFileName(device))
     {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -119,24 +128,57 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("holding");
         QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<bool>("byLink");    // COM 1 names the device by a link
+        QTest::addColumn<QString>("lockBy"); // the name the lock file is made for
         QTest::newRow("flock() of another program") << "flock"
-                                                    << "test_busyline";
+                                                    << "test_busyline"
+                                                    << "che la tiene bloccata" << false << "";
+        QTest::newRow("shared flock() of another program")
+            << "flock-shared"
+            << "test_busyline"
+            << "che la tiene bloccata" << false << "";
         QTest::newRow("exclusive open of another program") << "exclusive"
-                                                           << "test_busyline";
+                                                           << "test_busyline"
+                                                           << "aperta" << false << "";
+        QTest::newRow("open in another program without any lock, as a terminal program")
+            << "open"
+            << "test_busyline"
+            << "già aperta da test_busyline (PID %1), senza un file di blocco" << false << "";
         QTest::newRow("HDB lock file of a live program") << "hdb"
-                                                         << "test_busyline";
+                                                         << "test_busyline"
+                                                         << "file di blocco" << false << "device";
         QTest::newRow("Qt lock file of a live program") << "qt"
-                                                        << "minicom";
+                                                        << "minicom"
+                                                        << "file di blocco" << false << "device";
+        QTest::newRow("COM 1 a link, the lock file under the device's name")
+            << "hdb"
+            << "test_busyline"
+            << "file di blocco" << true << "device";
+        QTest::newRow("COM 1 a link, the lock file under the link's name")
+            << "hdb"
+            << "test_busyline"
+            << "file di blocco" << true << "link";
     }
     void heldLineStaysClosedAndSaysWho()
     {
         QFETCH(QString, holding);
         QFETCH(QString, program);
+        QFETCH(QString, says);
+        QFETCH(bool, byLink);
+        QFETCH(QString, lockBy);
         const bool byLockFile = holding == "hdb" || holding == "qt";
         const QString folder = writableLockFolder();
         if (byLockFile && folder.isEmpty())
             QSKIP("the lock folder (/run/lock) is not writable for this user: no lock file "
                   "can be made there, and the program cannot lock the line either");
+        QTemporaryDir links;
+        const QString link = links.filePath("com1");
+        if (byLink) {
+            QVERIFY(QFile::link(m_device, link));
+            qputenv("SORVANE_COM1", link.toLocal8Bit());
+        }
+        const QString named = byLink ? link : m_device; // what COM 1 stands for
 
         QProcess holder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -147,20 +189,22 @@ private Q_SLOTS:
         QCOMPARE(holder.readLine().trimmed(), "held");
         const QString pid = QString::number(holder.processId());
         std::unique_ptr<LockFile> lock;
+        const QString lockedName = lockBy == "link" ? link : m_device;
         if (holding == "hdb")
-            lock = std::make_unique<LockFile>(folder, m_device,
+            lock = std::make_unique<LockFile>(folder, lockedName,
                                               pid.rightJustified(10).toLatin1() + '\n');
         else if (holding == "qt")
             lock = std::make_unique<LockFile>(
-                folder, m_device,
+                folder, lockedName,
                 (pid + "\nminicom\n" + QSysInfo::machineHostName() + "\n").toUtf8());
 
         FormAccess ui{*m_form};
         const QString why = clickReceive();
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
-        QVERIFY2(why.contains(m_device), qPrintable(why));
+        QVERIFY2(why.startsWith("Impossibile aprire " + named + ": "), qPrintable(why));
         QVERIFY2(why.contains(program + " (PID " + pid + ")"), qPrintable(why));
+        QVERIFY2(why.contains(QString(says).replace("%1", pid)), qPrintable(why));
         if (lock)
             QVERIFY2(why.contains(lock->path), qPrintable(why));
         if (lock)
@@ -197,6 +241,29 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(lock.path)); // nor did ours stay behind
     }
 
+    // A program that checks the device's own lock file (LCK..ttyUSB0) finds
+    // ours, whatever link COM 1 names the device by.
+    void ourLockFileCarriesTheDevicesName()
+    {
+        const QString folder = writableLockFolder();
+        if (folder.isEmpty())
+            QSKIP("the lock folder (/run/lock) is not writable for this user");
+        QTemporaryDir links;
+        const QString link = links.filePath("usb-FTDI_FT232R-if00-port0");
+        QVERIFY(QFile::link(m_device, link));
+        qputenv("SORVANE_COM1", link.toLocal8Bit());
+        // Made by Qt Serial Port: our name for it must be Qt's.
+        const QString byDevice = folder + "/" + lockFileName(m_device);
+
+        FormAccess ui{*m_form};
+        ui.click(ui.button("Command2"));
+        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
+        QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
+        ui.click(ui.button("Command1"));
+        QVERIFY(!QFile::exists(byDevice));
+    }
+
     void lockOfAnotherUsersEndedProgramIsNamed()
     {
         if (isChild()) {
@@ -219,42 +286,154 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(lock.path), "another user's file went");
     }
 
-    void noPermissionNamesTheGroup()
+    // A live process of another user: kill() may not signal it (EPERM), yet
+    // it is alive, and its lock holds.
+    void lockOfAnotherUsersLiveProgramHolds()
+    {
+        if (isChild()) {
+            const QString why = clickReceive();
+            FormAccess ui{*m_form};
+            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
+                                  qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
+                                  "), secondo il file di blocco " +
+                                  qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")),
+                     qPrintable(why));
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs a live process of another user, which only root can start");
+        const QString folder = writableLockFolder();
+        QVERIFY(!folder.isEmpty());
+        QProcess holder;
+        startHolder(holder, "alive");
+        const QString pid = QString::number(holder.processId());
+        LockFile lock(folder, m_device, pid.rightJustified(10).toLatin1() + '\n');
+        QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
+        verifyRowAsNobody(
+            QString::fromLatin1(QTest::currentTestFunction()),
+            {{"SORVANE_TEST_LOCK_FILE", lock.path}, {"SORVANE_TEST_HOLDER_PID", pid}});
+        QVERIFY2(QFile::exists(lock.path), "a live program's lock file was removed");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(5000));
+    }
+
+    // Another user's exclusive open keeps an ordinary user out (EBUSY); whose
+    // it is, they may not see.
+    void exclusiveOpenOfAnotherUserSaysWhatIsKnown()
+    {
+        if (isChild()) {
+            const QString why = clickReceive();
+            QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
+            QCOMPARE(why, "Impossibile aprire " + m_device +
+                              ": la linea è aperta in esclusiva da un altro programma.");
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs an exclusive open by another user, which only root can make");
+        QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
+        QProcess holder;
+        startHolder(holder, "exclusive");
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(5000));
+    }
+
+    // The advice fits the device's owner, group and mode: joining the group
+    // only where the group may read it, mending the mode where nobody may.
+    void noPermissionGivesAdviceThatHelps_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("inGroup"); // through a supplementary group
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QString>("never");
+        QTest::newRow("the group may read: join it")
+            << 0660 << false << QStringList{"gruppo dialout", "sudo adduser nobody dialout"}
+            << "chmod";
+        QTest::newRow("only its owner may read (600 of another user): mend, then join")
+            << 0600 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "chmod u+r";
+        QTest::newRow("nobody may read (000): mend, then join")
+            << 0000 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "chmod u+r";
+        QTest::newRow("a member through a supplementary group, the group may not read")
+            << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r"} << "adduser";
+    }
+    void noPermissionGivesAdviceThatHelps()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, inGroup);
+        QFETCH(QStringList, says);
+        QFETCH(QString, never);
+        if (isChild()) {
+            const QString why = clickReceive();
+            QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
+                     qPrintable(why));
+            for (const QString& part : says)
+                QVERIFY2(why.contains(part), qPrintable(why));
+            QVERIFY2(!why.contains(never), qPrintable(why));
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs a device of root's, which only root can make");
+        // As a serial device is on most machines: root's, and group dialout's.
+        const group* dialout = ::getgrnam("dialout");
+        if (!dialout)
+            QSKIP("this machine has no group dialout");
+        QCOMPARE(::chown(qPrintable(m_device), 0, dialout->gr_gid), 0);
+        QCOMPARE(::chmod(qPrintable(m_device), mode_t(mode)), 0);
+        // Many groups, the device's last: the user's groups are read whole.
+        QList<gid_t> groups;
+        if (inGroup) {
+            for (gid_t unused = 70000; unused < 70300; ++unused)
+                groups << unused;
+            groups << dialout->gr_gid;
+        }
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()) + ":" +
+                              QTest::currentDataTag(),
+                          {}, groups);
+    }
+
+    // A device of the user's own that does not let even them read it:
+    // joining a group would not help its owner.
+    void noPermissionOnOwnDeviceSaysMendIt()
     {
         if (isChild() || ::geteuid() != 0) {
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
-            struct stat entry {};
-            QCOMPARE(::stat(qPrintable(m_device), &entry), 0);
-            const group* owner = ::getgrgid(entry.st_gid);
-            QVERIFY(owner);
             const QString why = clickReceive();
             QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
-            // Our own pseudo-terminal: joining a group would not help its owner.
-            const QString mend = entry.st_uid == ::geteuid() ? QStringLiteral("chmod u+r")
-                                                             : QString("gruppo ") + owner->gr_name;
-            QVERIFY2(why.contains(mend), qPrintable(why));
+            QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
+            QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
         }
-        // As a serial device is on most machines: root's, and group dialout's.
-        const group* dialout = ::getgrnam("dialout");
-        QCOMPARE(::chown(qPrintable(m_device), 0, dialout ? dialout->gr_gid : 0), 0);
-        QCOMPARE(::chmod(qPrintable(m_device), 0660), 0);
+        QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
         verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()));
     }
 
+    void othersCannotTakeTheLineWhileWeReceive_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("an exclusive flock()") << "try-flock";
+        QTest::newRow("a shared flock()") << "try-flock-shared";
+    }
     void othersCannotTakeTheLineWhileWeReceive()
     {
-        // Another program's descriptor on the device, left to a child to lock.
-        const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(other >= 0);
+        QFETCH(QString, lock);
         FormAccess ui{*m_form};
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        // Another program's descriptor on the device, left to a child to lock.
+        const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(other >= 0);
 
-        QCOMPARE(tryFlock(other), "refused");
+        QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
-        QCOMPARE(tryFlock(other), "taken");
+        QCOMPARE(tryFlock(other, lock), "taken");
         ::close(other);
     }
 
@@ -276,16 +455,27 @@ private:
         return why;
     }
 
-    QString tryFlock(int descriptor)
+    QString tryFlock(int descriptor, const QString& mode)
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kHolderVariable, "try-flock");
+        env.insert(kHolderVariable, mode);
         env.insert(kDescriptorVariable, QString::number(descriptor));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath());
         child.waitForFinished(10000);
         return QString::fromLatin1(child.readAll().trimmed());
+    }
+
+    // Another program on the line, holding it as `mode` says.
+    void startHolder(QProcess& holder, const QString& mode)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolderVariable, mode);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), "held");
     }
 
     std::unique_ptr<PtyPair> m_pty;

@@ -218,8 +218,12 @@ private Q_SLOTS:
         m_form.reset();
 
         MSComm next; // another program, at once
+        QList<PortFailure> failures;
+        connect(&next, &MSComm::failed, this,
+                [&](const PortFailure& failure) { failures << failure; });
         next.setPortOpen(true);
-        QVERIFY2(next.portOpen(), qPrintable(next.openError()));
+        QVERIFY(next.portOpen());
+        QVERIFY(failures.isEmpty());
     }
 
 private:

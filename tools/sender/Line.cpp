@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -13,8 +12,6 @@
 #endif
 
 #include <chrono>
-#include <filesystem>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -25,33 +22,14 @@ std::string reason(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
-#ifdef __linux__
-// How many other processes have the device open, as far as we may look.
-// The watch only says that something opened or closed it: two opens in a row
-// come as one event, as when a receiver looks at the line through a handle
-// of its own before its port opens it, so counting events would lose it.
-int othersWithOpen(const std::string& device)
+// Whether the device end of our pseudo-terminal has been closed by everyone
+// who had it open: the master then reads as hung up until someone opens it
+// again.
+bool hungUp(int master)
 {
-    namespace fs = std::filesystem;
-    const std::string self = std::to_string(::getpid());
-    int count = 0;
-    std::error_code error;
-    for (const auto& process : fs::directory_iterator("/proc", error)) {
-        const std::string pid = process.path().filename();
-        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code unreadable; // another user's process, or one just gone
-        for (const auto& handle : fs::directory_iterator(process.path() / "fd", unreadable)) {
-            std::error_code gone;
-            if (fs::read_symlink(handle.path(), gone) == device) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
+    pollfd fd{master, POLLOUT, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & POLLHUP) != 0;
 }
-#endif
 
 // 300 bit/s, 8 data bits, no parity, 1 stop bit, nothing translated, no flow
 // control of either kind. On a pty master this sets the slave's settings.
@@ -105,17 +83,12 @@ std::optional<Line> Line::openPty(std::string& error)
         error = reason("cannot set " + line.m_devicePath + " to 300 bit/s 8N1 raw");
         return std::nullopt;
     }
-    // Opened before anyone knows the name, so that a receiver that locks the
-    // device for itself does not keep us out.
-    line.m_deviceEnd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (line.m_deviceEnd < 0) {
-        error = reason("cannot open " + line.m_devicePath);
-        return std::nullopt;
-    }
+    // The device end is the receiver's alone: a receiver counts anyone else
+    // who has it open as another reader, and keeps off the line.
 #ifdef __linux__
     line.m_openWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (line.m_openWatch >= 0 &&
-        ::inotify_add_watch(line.m_openWatch, slave, IN_OPEN | IN_CLOSE) < 0) {
+        ::inotify_add_watch(line.m_openWatch, slave, IN_OPEN | IN_ACCESS) < 0) {
         ::close(line.m_openWatch);
         line.m_openWatch = -1;
     }
@@ -131,14 +104,14 @@ Line::Line(int fd, std::string devicePath, bool isPtyMaster)
 Line::Line(Line&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_devicePath(std::move(other.m_devicePath)),
       m_isPtyMaster(other.m_isPtyMaster), m_error(std::move(other.m_error)),
-      m_deviceEnd(std::exchange(other.m_deviceEnd, -1)),
-      m_openWatch(std::exchange(other.m_openWatch, -1)), m_receivers(other.m_receivers)
+      m_openWatch(std::exchange(other.m_openWatch, -1)), m_opened(other.m_opened),
+      m_read(other.m_read)
 {
 }
 
 Line::~Line()
 {
-    for (const int fd : {m_openWatch, m_deviceEnd, m_fd}) {
+    for (const int fd : {m_openWatch, m_fd}) {
         if (fd >= 0)
             ::close(fd);
     }
@@ -169,30 +142,29 @@ Line::Sent Line::send(unsigned char character, const std::atomic<bool>& stop)
     return Sent::Stopped;
 }
 
+void Line::watch()
+{
+#ifdef __linux__
+    alignas(inotify_event) char events[4096];
+    ssize_t n = 0;
+    while ((n = ::read(m_openWatch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            m_opened = m_opened || (event->mask & IN_OPEN) != 0;
+            m_read = m_read || (event->mask & IN_ACCESS) != 0;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+#endif
+}
+
 bool Line::nobodyListens()
 {
     if (m_openWatch < 0)
-        return false; // cannot tell: the characters wait for the next receiver
-#ifdef __linux__
-    alignas(inotify_event) char events[4096];
-    bool changed = false;
-    while (::read(m_openWatch, events, sizeof events) > 0)
-        changed = true;
-    if (changed) {
-        m_receivers = othersWithOpen(m_devicePath);
-        // The receiver has gone: what it left unread is lost, as on a
-        // cable, rather than handed to the next one.
-        if (m_receivers <= 0)
-            ::tcflush(m_deviceEnd, TCIFLUSH);
-    }
-#endif
-    return m_receivers <= 0;
-}
-
-int Line::unread() const
-{
-    int count = 0;
-    return ::ioctl(m_deviceEnd, FIONREAD, &count) == 0 ? count : 0;
+        return hungUp(m_fd); // before a first open we cannot tell: the characters wait
+    watch();
+    // Before its first open the device end is not hung up, yet nobody has it.
+    return !m_opened || hungUp(m_fd);
 }
 
 void Line::drain(const std::atomic<bool>& stop)
@@ -202,23 +174,19 @@ void Line::drain(const std::atomic<bool>& stop)
         return;
     }
     // Closing the master now would hang the line up under the receiver and
-    // lose what it has not read yet.
+    // lose what it has not read yet. The master cannot see how much that is;
+    // it sees each read of the receiver, and waits until the receiver has
+    // gone or has read nothing for a while.
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
-    constexpr auto kPatience = 5s; // with nothing read in that time, we give up
+    constexpr auto kPatience = 5s;
     constexpr auto kLook = 20ms;
-    int left = unread();
     auto lastProgress = Clock::now();
-    int emptyLooks = 0;
-    // Two empty looks in a row: a character just written may still be on its
-    // way into the device end's queue at the first.
-    while (!stop && emptyLooks < 2 && !nobodyListens() && Clock::now() - lastProgress < kPatience) {
+    m_read = false;
+    while (!stop && !nobodyListens() && Clock::now() - lastProgress < kPatience) {
         std::this_thread::sleep_for(kLook);
-        const int now = unread();
-        emptyLooks = now == 0 ? emptyLooks + 1 : 0;
-        if (now < left)
+        if (std::exchange(m_read, false))
             lastProgress = Clock::now();
-        left = now;
     }
 }
 

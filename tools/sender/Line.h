@@ -27,8 +27,8 @@ public:
     Sent send(unsigned char character, const std::atomic<bool>& stop);
 
     // The script is done: waits until the queued characters are on the line.
-    // In pty mode: until the receiver has read them all, has closed the
-    // device, or has taken nothing for a few seconds; or until `stop`.
+    // In pty mode: until the receiver has closed the device or has taken
+    // nothing for a few seconds; or until `stop`.
     void drain(const std::atomic<bool>& stop);
     // Stopped by a signal: throws the queued characters away, so that the
     // close does not wait for them to trickle out at 300 bit/s.
@@ -39,18 +39,15 @@ public:
 private:
     Line(int fd, std::string devicePath, bool isPtyMaster);
     bool nobodyListens();
-    int unread() const;
+    void watch();
 
     int m_fd = -1;
     std::string m_devicePath;
     bool m_isPtyMaster = false;
     std::string m_error;
-    // Pty mode: our own hold on the device end. Through it we see what the
-    // receiver has not read yet, and with it the line stays up while the
-    // receiver comes and goes.
-    int m_deviceEnd = -1;
-    // Pty mode on Linux: a watch on the opens and closes of the device end,
-    // at which we count who has it open; -1 where that cannot be watched.
+    // Pty mode on Linux: a watch on the opens and reads of the device end;
+    // -1 where that cannot be watched.
     int m_openWatch = -1;
-    int m_receivers = 0;
+    bool m_opened = false; // someone has opened the device end
+    bool m_read = false;   // a receiver has read since we last looked
 };

@@ -1,9 +1,7 @@
-#include "PortFailure.h"
+#include "FailureText.h"
 
 #include <QRegularExpression>
 #include <QTest>
-
-Q_DECLARE_METATYPE(PortFailure)
 
 namespace {
 
@@ -23,7 +21,7 @@ PortFailure heldBy(PortFailure::Kind kind, const QString& program, qint64 pid)
 
 } // namespace
 
-class TestPortFailure : public QObject {
+class TestFailureText : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -51,16 +49,32 @@ private Q_SLOTS:
         QTest::newRow("held by flock()")
             << heldBy(Kind::HeldByFlock, "tio", 77) << QStringList{"occupata", "tio (PID 77)"};
         QTest::newRow("opened exclusively, holder unseen")
-            << failure(Kind::HeldOpen) << QStringList{"esclusiva", "un altro programma"};
+            << failure(Kind::HeldExclusive) << QStringList{"esclusiva", "un altro programma"};
+        QTest::newRow("opened exclusively by a program we see")
+            << heldBy(Kind::HeldExclusive, "cu", 31)
+            << QStringList{"la linea è aperta in esclusiva da cu (PID 31)."};
+        QTest::newRow("open in a program without a lock")
+            << heldBy(Kind::HeldOpen, "minicom", 4242)
+            << QStringList{"la linea è già aperta da minicom (PID 4242), senza un file di blocco."};
+        QTest::newRow("open in a program without a lock, holder unseen")
+            << failure(Kind::HeldOpen) << QStringList{"già aperta da un altro programma"};
         PortFailure denied(Kind::NoPermission);
         denied.group = "dialout";
         denied.user = "anna";
         QTest::newRow("no permission") << denied
                                        << QStringList{"permesso negato", "gruppo dialout", "anna",
                                                       "sudo adduser anna dialout"};
+        denied.groupMayRead = false;
+        QTest::newRow("no permission, and not even the group may read")
+            << denied
+            << QStringList{"permesso negato", "gruppo dialout", "sudo chmod g+r",
+                           "sudo adduser anna dialout"};
         denied.inGroup = true;
         QTest::newRow("no permission, though in the group")
-            << denied << QStringList{"permesso negato", "gruppo dialout", "chmod g+r"};
+            << denied
+            << QStringList{"permesso negato: il dispositivo, del gruppo dialout, non si lascia "
+                           "leggere neppure dal gruppo; ne vanno corretti i permessi (sudo "
+                           "chmod g+r)."};
         denied.isOwner = true;
         QTest::newRow("no permission, though the owner")
             << denied << QStringList{"permesso negato", "utente anna", "chmod u+r"};
@@ -83,6 +97,9 @@ private Q_SLOTS:
         const QString text = failureText(failure);
         for (const QString& part : says)
             QVERIFY2(text.contains(part), qPrintable(text));
+        // Joining the group is advised only where the group may read.
+        if (failure.kind == PortFailure::Kind::NoPermission && failure.inGroup)
+            QVERIFY2(!text.contains("adduser"), qPrintable(text));
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
         // Never the serial library's English.
@@ -92,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortFailure)
-#include "tst_portfailure.moc"
+QTEST_GUILESS_MAIN(TestFailureText)
+#include "tst_failuretext.moc"

@@ -1,4 +1,4 @@
-#include "PortFailure.h"
+#include "FailureText.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +15,30 @@ QString holderText(const PortFailure& failure)
         return tr("un altro programma");
     const QString program = failure.holder.isEmpty() ? tr("un programma") : failure.holder;
     return tr("%1 (PID %2)").arg(program).arg(failure.holderPid);
+}
+
+QString permissionText(const PortFailure& failure)
+{
+    const QString user = failure.user.isEmpty() ? QStringLiteral("$USER") : failure.user;
+    if (failure.group.isEmpty())
+        return tr("permesso negato: l'utente %1 non può leggere il dispositivo.").arg(user);
+    if (failure.isOwner)
+        return tr("permesso negato: il dispositivo è dell'utente %1, ma non si lascia "
+                  "leggere neppure da lui; ne vanno corretti i permessi (chmod u+r).")
+            .arg(user);
+    if (failure.inGroup)
+        return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
+                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r).")
+            .arg(failure.group);
+    if (!failure.groupMayRead)
+        return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
+                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r), e "
+                  "l'utente %2 deve far parte del gruppo (sudo adduser %2 %1, poi uscire e "
+                  "rientrare).")
+            .arg(failure.group, user);
+    return tr("permesso negato: il dispositivo appartiene al gruppo %1, e l'utente %2 deve "
+              "farne parte (sudo adduser %2 %1, poi uscire e rientrare).")
+        .arg(failure.group, user);
 }
 
 } // namespace
@@ -36,24 +60,11 @@ QString failureText(const PortFailure& failure)
             .arg(holderText(failure), failure.lockFile);
     case Kind::HeldByFlock:
         return tr("la linea è occupata da %1, che la tiene bloccata.").arg(holderText(failure));
-    case Kind::HeldOpen:
+    case Kind::HeldExclusive:
         return tr("la linea è aperta in esclusiva da %1.").arg(holderText(failure));
-    case Kind::NoPermission: {
-        const QString user = failure.user.isEmpty() ? QStringLiteral("$USER") : failure.user;
-        if (failure.group.isEmpty())
-            return tr("permesso negato: l'utente %1 non può leggere il dispositivo.").arg(user);
-        if (failure.isOwner)
-            return tr("permesso negato: il dispositivo è dell'utente %1, ma non si lascia "
-                      "leggere neppure da lui; ne vanno corretti i permessi (chmod u+r).")
-                .arg(user);
-        if (failure.inGroup)
-            return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
-                      "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r).")
-                .arg(failure.group);
-        return tr("permesso negato: il dispositivo appartiene al gruppo %1, e l'utente %2 deve "
-                  "farne parte (sudo adduser %2 %1, poi uscire e rientrare).")
-            .arg(failure.group, user);
-    }
+    case Kind::HeldOpen:
+        return tr("la linea è già aperta da %1, senza un file di blocco.").arg(holderText(failure));
+    case Kind::NoPermission: return permissionText(failure);
     case Kind::StaleLock:
         return tr("il file di blocco %1, lasciato da un programma terminato, non si può "
                   "rimuovere: va cancellato (sudo rm %1).")

@@ -1,0 +1,81 @@
+#include "QtSerialLine.h"
+
+#include <cerrno>
+
+namespace {
+
+// The errno behind a failed open: Qt Serial Port keeps only the system's text
+// for it, made by qt_error_string().
+int systemErrorOf(const QString& text)
+{
+    for (const int code : {EACCES, EPERM, EBUSY, ENOENT, ENODEV, ENXIO, ENOTDIR, EIO, EAGAIN,
+                           EINVAL, ENOTTY, ELOOP, EMFILE, ENFILE, ENOMEM, EROFS, EISDIR})
+        if (text == qt_error_string(code))
+            return code;
+    return 0;
+}
+
+} // namespace
+
+QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent)
+{
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::errorOccurred);
+}
+
+std::optional<SerialLine::OpenError> QtSerialLine::open(const QString& device,
+                                                        const SerialSettings& settings)
+{
+    setSettings(settings);
+    m_port.setPortName(device);
+    if (m_port.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const OpenError error{m_port.error(), systemErrorOf(m_port.errorString())};
+    m_port.clearError();
+    return error;
+}
+
+void QtSerialLine::close()
+{
+    m_port.close();
+    m_port.clearError();
+}
+
+void QtSerialLine::setSettings(const SerialSettings& settings)
+{
+    m_port.setBaudRate(settings.baudRate);
+    m_port.setParity(settings.parity);
+    m_port.setDataBits(settings.dataBits);
+    m_port.setStopBits(settings.stopBits);
+}
+
+void QtSerialLine::clearInput()
+{
+    m_port.clear(QSerialPort::Input);
+}
+
+bool QtSerialLine::setDataTerminalReady(bool set)
+{
+    const bool done = m_port.setDataTerminalReady(set);
+    m_port.clearError();
+    return done;
+}
+
+bool QtSerialLine::setRequestToSend(bool set)
+{
+    const bool done = m_port.setRequestToSend(set);
+    m_port.clearError();
+    return done;
+}
+
+qintptr QtSerialLine::handle() const
+{
+    if (!m_port.isOpen())
+        return -1;
+#ifdef Q_OS_WIN
+    return reinterpret_cast<qintptr>(m_port.handle());
+#else
+    return m_port.handle();
+#endif
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PortFailure.h"
+
+#include <QString>
+
+// Why the line could not be opened or was lost, in Italian, with what the user
+// can do about it: one line, for the port lamp's tool tip and the terminal.
+QString failureText(const PortFailure& failure);
