@@ -241,9 +241,7 @@ private Q_SLOTS:
 
         // Closed, the port no longer wakes the program: a second of waiting
         // costs next to no processor time.
-        const double before = processCpuSeconds();
-        QTest::qWait(1000);
-        QVERIFY2(processCpuSeconds() - before < 0.3, "the program spins after the line failed");
+        QVERIFY2(waitsWithoutSpinning(1000), "the program spins after the line failed");
         QCOMPARE(line.failures.said.size(), 1);
     }
 

@@ -1,7 +1,8 @@
 #include "AsNobody.h"
 #include "CpuTime.h"
 #include "DeviceNames.h"
-#include "FormAccess.h"
+#include "FormOnLine.h"
+#include "HelperMode.h"
 #include "PtyPair.h"
 #include "StderrCapture.h"
 
@@ -108,21 +109,11 @@ class TestBusyLine : public QObject {
 private Q_SLOTS:
     void init()
     {
-        if (!isChild()) {
-            m_pty = std::make_unique<PtyPair>();
-            QVERIFY(m_pty->isValid());
-            qputenv("SORVANE_COM1", m_pty->device().toLocal8Bit());
-        }
-        m_device = qEnvironmentVariable("SORVANE_COM1");
-        m_form = std::make_unique<Form1>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // Run again as another user, the row uses the line its parent made.
+        QVERIFY(m_line.start(isChild() ? FormOnLine::Lines::Inherited : FormOnLine::Lines::Own));
+        m_device = m_line.device1();
     }
-    void cleanup()
-    {
-        m_form.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_line.stop(); }
 
     void heldLineStaysClosedAndSaysWho_data()
     {
@@ -198,7 +189,7 @@ private Q_SLOTS:
                 folder, lockedName,
                 (pid + "\nminicom\n" + QSysInfo::machineHostName() + "\n").toUtf8());
 
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         const QString why = clickReceive();
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
@@ -210,9 +201,7 @@ private Q_SLOTS:
         if (lock)
             QVERIFY2(QFile::exists(lock->path), "a live program's lock file was removed");
 
-        const double before = processCpuSeconds();
-        QTest::qWait(500);
-        QVERIFY2(processCpuSeconds() - before < 0.2, "the program spins after a refused open");
+        QVERIFY2(waitsWithoutSpinning(), "the program spins after a refused open");
 
         holder.closeWriteChannel(); // the holder lets go
         QVERIFY(holder.waitForFinished(5000));
@@ -220,7 +209,7 @@ private Q_SLOTS:
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
-        QVERIFY(m_pty->send("Q"));
+        QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
     }
 
@@ -233,7 +222,7 @@ private Q_SLOTS:
                       QByteArray::number(endedProcess()).rightJustified(10) + '\n');
         QVERIFY(QFile::exists(lock.path));
 
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
@@ -255,7 +244,7 @@ private Q_SLOTS:
         // Made by Qt Serial Port: our name for it must be Qt's.
         const QString byDevice = folder + "/" + lockFileName(m_device);
 
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
@@ -268,7 +257,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            FormAccess ui{*m_form};
+            FormAccess ui{*m_line.form};
             QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
             QVERIFY(!ui.lamp("Shape1")->isLit());
             QVERIFY2(why.contains(qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")), qPrintable(why));
@@ -292,7 +281,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            FormAccess ui{*m_form};
+            FormAccess ui{*m_line.form};
             QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
             QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
                                   qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
@@ -324,7 +313,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
             QCOMPARE(why, "Impossibile aprire " + m_device +
                               ": la linea è aperta in esclusiva da un altro programma.");
             return;
@@ -369,7 +358,7 @@ private Q_SLOTS:
         QFETCH(QString, never);
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
@@ -405,7 +394,7 @@ private Q_SLOTS:
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
             const QString why = clickReceive();
-            QVERIFY(!m_form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
             QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
             QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
@@ -424,7 +413,7 @@ private Q_SLOTS:
     void othersCannotTakeTheLineWhileWeReceive()
     {
         QFETCH(QString, lock);
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         // Another program's descriptor on the device, left to a child to lock.
@@ -444,7 +433,7 @@ private:
     // shows, checking that the standard error output gave the same one line.
     QString clickReceive()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         StderrCapture stderrOutput;
         ui.click(ui.button("Command2"));
         const QString why = ui.lamp("Shape1")->toolTip();
@@ -478,21 +467,13 @@ private:
         QCOMPARE(holder.readLine().trimmed(), "held");
     }
 
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<Form1> m_form;
-    QString m_device;
+    FormOnLine m_line;
+    QString m_device; // COM 1
 };
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsSet(kHolderVariable)) {
-        QCoreApplication app(argc, argv);
-        return hold(qgetenv(kHolderVariable));
-    }
-    QApplication app(argc, argv);
-    TestBusyLine test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runTestsOrHelper<TestBusyLine, QApplication>(argc, argv, kHolderVariable, hold);
 }
 
 #include "tst_busyline.moc"

@@ -1,6 +1,7 @@
 #include "AsNobody.h"
 #include "CpuTime.h"
-#include "FormAccess.h"
+#include "FormOnLine.h"
+#include "HelperMode.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
 
@@ -68,7 +69,7 @@ bool isNewestFirstOf(const QString& text, const QByteArray& sent)
 
 // Opens COM 1 and keeps it until its standard input closes: another program
 // holding the device.
-int holdDevice()
+int holdDevice(const QByteArray&)
 {
     MSComm comm;
     comm.setPortOpen(true);
@@ -84,23 +85,12 @@ class TestFaults : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_pty = std::make_unique<PtyPair>();
-        qputenv("SORVANE_COM1", m_pty->device().toLocal8Bit());
-        m_form = std::make_unique<Form1>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    }
-    void cleanup()
-    {
-        m_form.reset();
-        m_pty.reset();
-    }
+    void init() { QVERIFY(m_line.start()); }
+    void cleanup() { m_line.stop(); }
 
     void burstsOfEveryByteValue()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
 
@@ -108,7 +98,7 @@ private Q_SLOTS:
         std::atomic<bool> written = false;
         std::thread writer([&] {
             for (qsizetype at = 0; at < sent.size(); at += 64 * 1024)
-                m_pty->send(sent.sliced(at, qMin<qsizetype>(64 * 1024, sent.size() - at)));
+                m_line.com1->send(sent.sliced(at, qMin<qsizetype>(64 * 1024, sent.size() - at)));
             written = true;
         });
 
@@ -136,27 +126,27 @@ private Q_SLOTS:
         // names do: a link that is pointed at the new device.
         QTemporaryDir dir;
         const QString name = dir.filePath("com1");
-        QVERIFY(QFile::link(m_pty->device(), name));
+        QVERIFY(QFile::link(m_line.com1->device(), name));
         qputenv("SORVANE_COM1", name.toLocal8Bit());
 
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
-        auto line = std::make_unique<PacedLine>(*m_pty);
+        auto line = std::make_unique<PacedLine>(*m_line.com1);
         line->stream("\x16"
                      "F");
         QTRY_VERIFY(ui.text9()->text().size() >= 4);
 
         line.reset(); // the sender's last character, then the cable is pulled
-        m_pty->closeFarEnd();
+        m_line.com1->closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
 
-        m_pty = std::make_unique<PtyPair>();
+        m_line.com1 = std::make_unique<PtyPair>();
         QVERIFY(QFile::remove(name));
-        QVERIFY(QFile::link(m_pty->device(), name));
+        QVERIFY(QFile::link(m_line.com1->device(), name));
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
-        QVERIFY(m_pty->send("Q"));
+        QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
     }
 
@@ -170,7 +160,7 @@ private Q_SLOTS:
     void failedOpensSayWhy()
     {
         QFETCH(QString, failure);
-        QString device = m_pty->device();
+        QString device = m_line.com1->device();
         QProcess holder;
         if (failure == "missing") {
             device = "/nonexistent/ttyACM3";
@@ -189,7 +179,7 @@ private Q_SLOTS:
             QCOMPARE(::chmod(qPrintable(device), 0), 0);
         }
 
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
@@ -197,9 +187,7 @@ private Q_SLOTS:
         qInfo("tool tip: %s", qPrintable(why));
         QVERIFY(why.contains(device));
 
-        const double before = processCpuSeconds();
-        QTest::qWait(500);
-        QVERIFY2(processCpuSeconds() - before < 0.2, "the program spins after a failed open");
+        QVERIFY2(waitsWithoutSpinning(), "the program spins after a failed open");
         if (holder.state() == QProcess::Running) {
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(5000));
@@ -208,14 +196,14 @@ private Q_SLOTS:
 
     void closingWhileReceivingReleasesDevice()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
-        PacedLine line(*m_pty);
+        PacedLine line(*m_line.com1);
         line.stream("\x16"
                     "Z");
         QTRY_VERIFY(!ui.text9()->text().isEmpty());
-        m_form->close();
-        m_form.reset();
+        m_line.form->close();
+        m_line.form.reset();
 
         MSComm next; // another program, at once
         QList<PortFailure> failures;
@@ -227,20 +215,12 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<Form1> m_form;
+    FormOnLine m_line;
 };
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsSet(kHoldVariable)) {
-        QCoreApplication app(argc, argv);
-        return holdDevice();
-    }
-    QApplication app(argc, argv);
-    TestFaults test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runTestsOrHelper<TestFaults, QApplication>(argc, argv, kHoldVariable, holdDevice);
 }
 
 #include "tst_faults.moc"

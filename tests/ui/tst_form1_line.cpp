@@ -1,4 +1,4 @@
-#include "FormAccess.h"
+#include "FormOnLine.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
 #include "ReceivedTextBox.h"
@@ -54,22 +54,8 @@ class TestForm1OnLine : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_com1 = std::make_unique<PtyPair>();
-        m_com2 = std::make_unique<PtyPair>();
-        qputenv("SORVANE_COM1", m_com1->device().toLocal8Bit());
-        qputenv("SORVANE_COM2", m_com2->device().toLocal8Bit());
-        m_form = std::make_unique<Form1>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    }
-    void cleanup()
-    {
-        m_form.reset();
-        m_com1.reset();
-        m_com2.reset();
-    }
+    void init() { QVERIFY(m_line.start()); }
+    void cleanup() { m_line.stop(); }
 
     void telegramsLightTheirLamp_data()
     {
@@ -83,7 +69,7 @@ private Q_SLOTS:
     {
         QFETCH(char, command);
         QFETCH(QString, lamp);
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
 
@@ -115,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, decodings);
         QFETCH(int, chunks);
         constexpr char kCommands[] = {'F', 'P', 'Z'};
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         QString expectedLamp;
         for (int chunk = 1; chunk <= chunks; ++chunk) {
             if (clicks.contains(chunk))
@@ -139,7 +125,7 @@ private Q_SLOTS:
     // of 55 ms, and the idle check after the tenth puts it out.
     void decodingHoldsTenTicks()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         auto* timer1 = ui.get<QTimer>("Timer1");
         QCOMPARE(timer1->interval(), 55);
         QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
@@ -161,10 +147,10 @@ private Q_SLOTS:
 
     void steadyStreamHoldsLampThenIdleEndsIt()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         Shape* on1 = ui.lamp("Shape5");
         ui.click(ui.button("Command2"));
-        PacedLine line(*m_com1);
+        PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
         QTRY_VERIFY_WITH_TIMEOUT(on1->isLit(), 3000);
 
@@ -194,9 +180,9 @@ private Q_SLOTS:
     // received text and the device lamps stay as they were.
     void stopKeepsTheStreamOut()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
-        PacedLine line(*m_com1);
+        PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
         QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape5")->isLit(), 3000);
 
@@ -218,7 +204,7 @@ private Q_SLOTS:
     // and takes part in the decoding: here the command typed behind the SYN.
     void typedTextTakesPart()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         receiveOneByOne(ui, SYN);
         QTest::keyClick(ui.text9(), Qt::Key_End);
@@ -231,7 +217,7 @@ private Q_SLOTS:
 
     void com2ClosesAndNextClickOpensIt()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
 
@@ -246,20 +232,20 @@ private Q_SLOTS:
         ui.click(ui.button("Command2"));
         QVERIFY(comm->portOpen());
         QVERIFY(ui.lamp("Shape1")->isLit());
-        QVERIFY(m_com2->send("via COM 2"));
+        QVERIFY(m_line.com2->send("via COM 2"));
         QTRY_COMPARE(ui.text9()->text(), "via COM 2");
     }
 
     void unplugPutsPortLampOut()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
         // With the adapter gone, COM 1 stands for another device; the reason
         // still names the one that was lost.
-        const QString lost = m_com1->device();
+        const QString lost = m_line.com1->device();
         qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
-        m_com1->closeFarEnd();
+        m_line.com1->closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
         QCOMPARE(ui.lamp("Shape1")->toolTip(),
                  "Collegamento perso su " + lost + ": dispositivo scollegato o linea guasta.");
@@ -269,14 +255,14 @@ private Q_SLOTS:
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(ui.lamp("Shape1")->toolTip().isEmpty());
-        QVERIFY(m_com2->send("x"));
+        QVERIFY(m_line.com2->send("x"));
         QTRY_COMPARE(ui.text9()->text(), "x");
     }
 
     void failedOpenSaysWhy()
     {
         qputenv("SORVANE_COM1", "/nonexistent/ttyUSB7");
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));
@@ -286,9 +272,9 @@ private Q_SLOTS:
     // and not the text changes afterwards, however long the line goes on.
     void esciWhileReceivingChangesNothing()
     {
-        FormAccess ui{*m_form};
+        FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
-        PacedLine line(*m_com1);
+        PacedLine line(*m_line.com1);
         line.stream(SYN + "Z");
         QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape7")->isLit(), 3000);
 
@@ -297,9 +283,9 @@ private Q_SLOTS:
             changes << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
         changes << new QSignalSpy(ui.text9(), &QLineEdit::textChanged);
         const auto deleteSpies = qScopeGuard([&] { qDeleteAll(changes); });
-        QVERIFY(m_com1->send(SYN + "F")); // waiting as "Esci" is pressed
+        QVERIFY(m_line.com1->send(SYN + "F")); // waiting as "Esci" is pressed
         ui.click(ui.button("Command3"));
-        QVERIFY(!m_form->isVisible());
+        QVERIFY(!m_line.form->isVisible());
 
         // Ten more characters and two idle timeouts' worth of ticks go by.
         const qint64 sentAtEsci = line.sent();
@@ -319,13 +305,12 @@ private:
         QSignalSpy read(ui.get<MSComm>("MSComm1"), &MSComm::dataArrived);
         for (const char character : characters) {
             const qsizetype before = read.count();
-            QVERIFY(m_com1->send(QByteArray(1, character)));
+            QVERIFY(m_line.com1->send(QByteArray(1, character)));
             QTRY_VERIFY_WITH_TIMEOUT(read.count() > before, 3000);
         }
     }
 
-    std::unique_ptr<PtyPair> m_com1, m_com2;
-    std::unique_ptr<Form1> m_form;
+    FormOnLine m_line;
 };
 
 QTEST_MAIN(TestForm1OnLine)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FormAccess.h"
+#include "PtyPair.h"
+
+#include <QTest>
+
+#include <memory>
+
+// The whole program's window, shown, with COM 1 and COM 2 on the device ends
+// of two pseudo-terminals whose far ends the test plays; or on the devices
+// that the environment names already (a row run again as another user).
+struct FormOnLine {
+    enum class Lines { Own, Inherited };
+
+    std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
+    std::unique_ptr<Form1> form;
+
+    // Makes the lines and shows the window; false if it did not come up.
+    [[nodiscard]] bool start(Lines lines = Lines::Own)
+    {
+        if (lines == Lines::Own) {
+            com1 = std::make_unique<PtyPair>();
+            com2 = std::make_unique<PtyPair>();
+            if (!com1->isValid() || !com2->isValid())
+                return false;
+            qputenv("SORVANE_COM1", com1->device().toLocal8Bit());
+            qputenv("SORVANE_COM2", com2->device().toLocal8Bit());
+        }
+        form = std::make_unique<Form1>();
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+    // The window first, then the lines, as a user closes the program and
+    // then pulls the cable.
+    void stop()
+    {
+        form.reset();
+        com1.reset();
+        com2.reset();
+    }
+    // The device COM 1 stands for.
+    QString device1() const { return qEnvironmentVariable("SORVANE_COM1"); }
+    FormAccess ui() const { return FormAccess{*form}; }
+};
