@@ -1,10 +1,20 @@
+#include "CommandLine.h"
 #include "EndOnSignal.h"
 #include "Form1.h"
+#include "RuntimeFolder.h"
+#include "SessionBus.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // --help, --version, --list-ports and mistakes end here, with no display.
+    if (const auto status =
+            CommandLine::parse(CommandLine::arguments(argc, argv)).runBeforeWindow())
+        return *status;
+    keepSessionBusFromAutolaunching();
+    const RuntimeFolder runtimeFolder;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvane"));
     QApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));

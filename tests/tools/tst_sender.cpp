@@ -388,6 +388,21 @@ private Q_SLOTS:
         QCOMPARE(sender.exitCode(), 0);
     }
 
+    // Asked for, the usage goes to standard output and is no mistake.
+    void printsHelp()
+    {
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--help"});
+        QVERIFY(sender.waitForFinished(kPatienceMs));
+        QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sender.exitCode(), 0);
+        QCOMPARE(sender.readAllStandardError(), QByteArray());
+        const QByteArray usage = sender.readAllStandardOutput();
+        QVERIFY2(usage.startsWith("usage: sorvane-sender (--device PATH | --pty) [--repeat] "
+                                  "[--fast] WORD...\n"),
+                 usage.constData());
+    }
+
     // Refused starts send nothing: not a character on the line, no DEVICE line.
     void refusesToStart_data()
     {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sorvane-sender (--device PATH | --pty) [--repeat] [--fast] WORD...\n"
+    "       sorvane-sender --help\n"
     "  WORD: C (one telegram: SYN, C), C*N (N telegrams), NNNms (a pause)\n"
     "  e.g.  sorvane-sender --pty --repeat F*15 1500ms P*15 1500ms\n";
 
@@ -41,6 +42,7 @@ void installSignals()
 }
 
 struct Options {
+    bool help = false;
     std::optional<std::string> device;
     bool pty = false;
     bool repeat = false;
@@ -61,6 +63,9 @@ std::optional<Options> parseOptions(int argc, char** argv)
             wordsOnly = true;
         } else if (arg == "--device" && i + 1 < argc) {
             options.device = argv[++i];
+        } else if (arg == "--help") {
+            options.help = true;
+            return options; // whatever follows
         } else if (arg == "--pty") {
             options.pty = true;
         } else if (arg == "--repeat") {
@@ -89,6 +94,10 @@ int main(int argc, char** argv)
     if (!options) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     // The whole script is read before the line is touched: nothing is sent
     // from a script with a mistake in it.

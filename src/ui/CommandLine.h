@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the program is asked to do on its command line, read by
+// QCommandLineParser's conventions before any display is needed.
+struct CommandLine {
+    enum class Action {
+        OpenWindow,  // no option that ends the program: the window opens
+        ShowHelp,    // --help, -h
+        ShowVersion, // --version, -v
+        ListPorts,   // --list-ports
+        Refuse,      // an unknown option, a stray argument, a missing value
+    };
+
+    Action action = Action::OpenWindow;
+    std::optional<QString> com1; // --com1 DEVICE
+    std::optional<QString> com2; // --com2 DEVICE
+    QString error;               // one line, when refused
+
+    // The arguments as the program got them, its own name first.
+    static CommandLine parse(const QStringList& arguments);
+    static QStringList arguments(int argc, char* argv[]);
+
+    // The usage and the options, as --help prints them.
+    static QString helpText();
+    // "sorvane 1.00", as --version prints it.
+    static QString versionText();
+
+    // Does what needs no window: prints the help, the version, an error with
+    // the usage, or the serial ports, and gives the exit status. Otherwise
+    // hands --com1 and --com2 on to the port names (they win over
+    // SORVANE_COM1 and SORVANE_COM2) and gives nothing: the window opens.
+    std::optional<int> runBeforeWindow() const;
+};

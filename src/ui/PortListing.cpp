@@ -1,0 +1,39 @@
+#include "PortListing.h"
+
+#include "PortList.h"
+#include "PortName.h"
+
+namespace {
+
+QString described(const PortRecord& port)
+{
+    return port.description.isEmpty() ? port.path
+                                      : port.path + QStringLiteral(" - ") + port.description;
+}
+
+QString section(const QString& title, const QList<PortRecord>& ports)
+{
+    QString text = title + QLatin1Char(':');
+    if (ports.isEmpty())
+        return text + QStringLiteral(" none\n");
+    text += QLatin1Char('\n');
+    for (const PortRecord& port : ports)
+        text += QStringLiteral("  ") + described(port) + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace
+
+QString portListing()
+{
+    const QList<PortRecord> ports = machinePorts();
+    QList<PortRecord> others = ports;
+    others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
+
+    QString text = section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports));
+    if (!others.isEmpty())
+        text += section(QStringLiteral("Other serial ports, without a COM number"), others);
+    for (const int port : {1, 2})
+        text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port));
+    return text;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The machine's serial ports in COM order with their descriptions, the ports
+// that take no COM number, and the devices that COM 1 and COM 2 stand for
+// now, as `sorvane --list-ports` prints them.
+QString portListing();

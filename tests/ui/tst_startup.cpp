@@ -1,0 +1,172 @@
+#include "PtyPair.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kPatienceMs = 20'000;
+
+const QString kHelp = QStringLiteral(
+    "Usage: sorvane [options]\n"
+    "Receives command telegrams on a serial line in a window.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       Prints this help and exits.\n"
+    "  -v, --version    Prints the version and exits.\n"
+    "  --com1 <DEVICE>  Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
+    "  --com2 <DEVICE>  Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
+    "  --list-ports     Prints the machine's serial ports and the devices that COM 1\n"
+    "                   and COM 2 stand for, and exits.\n");
+
+// The environment of a program started from a bare terminal: no display, no
+// platform chosen, no desktop session.
+QProcessEnvironment withoutDesktop()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
+                             "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME",
+                             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SORVANE_PATH), arguments);
+    Run run;
+    if (!program.waitForFinished(kPatienceMs) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    return run;
+}
+
+// Everything below a folder, the folder itself left out.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Whether a process has a handler for SIGTERM, as the system lists it.
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << kHelp << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << kHelp << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "sorvane 1.00\n"
+                                   << "";
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << "sorvane 1.00\n"
+                            << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                        << "sorvane: Unknown option 'bogus'.\n" + kHelp;
+        QTest::newRow("stray argument") << QStringList{"COM1"} << 2 << ""
+                                        << "sorvane: Unexpected argument 'COM1'.\n" + kHelp;
+        QTest::newRow("missing value") << QStringList{"--com2"} << 2 << ""
+                                       << "sorvane: Missing value after '--com2'.\n" + kHelp;
+    }
+    void answersWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = runProgram(arguments, withoutDesktop());
+        QCOMPARE(QString::fromLocal8Bit(run.err), err);
+        QCOMPARE(QString::fromLocal8Bit(run.out), out);
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // COM 1 as the environment names it, COM 2 as its option does.
+    void listsPortsWithoutDisplay()
+    {
+        PtyPair com1, com2;
+        QVERIFY(com1.isValid() && com2.isValid());
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("SORVANE_COM1", com1.device());
+        environment.insert("SORVANE_COM2", "/nonexistent/sorvane-com2");
+        const Run run = runProgram({"--list-ports", "--com2", com2.device()}, environment);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromLocal8Bit(run.out).split('\n');
+        QVERIFY2(lines.constFirst().startsWith("Serial ports, in COM order:"), run.out);
+        QVERIFY2(lines.contains("COM 1: " + com1.device()), run.out);
+        QVERIFY2(lines.contains("COM 2: " + com2.device()), run.out);
+    }
+
+    // Started outside a desktop session, the window comes up and goes, and
+    // neither the home folder nor the temporary folder keeps anything of it:
+    // no runtime folder of Qt's, no autolaunched session bus.
+    void leavesNoFilesOutsideADesktopSession()
+    {
+        QTemporaryDir home, temporary;
+        QVERIFY(home.isValid() && temporary.isValid());
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("HOME", home.path());
+        environment.insert("TMPDIR", temporary.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("SORVANE_COM1", "/nonexistent/sorvane-com1");
+        environment.insert("SORVANE_COM2", "/nonexistent/sorvane-com2");
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(SORVANE_PATH), QStringList{});
+        QVERIFY(program.waitForStarted(kPatienceMs));
+        // The program takes SIGTERM just before it shows the window, and
+        // handles it in its event loop, which runs once the window is up:
+        // the close that ends it is that of a shown window (a hidden one
+        // would leave it running).
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(program.processId()), kPatienceMs);
+        program.terminate();
+        QVERIFY(program.waitForFinished(kPatienceMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        QCOMPARE(contentsOf(home.path()), QStringList());
+        QCOMPARE(contentsOf(temporary.path()), QStringList());
+        const QByteArray err = program.readAllStandardError();
+        QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
