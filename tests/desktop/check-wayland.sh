@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The built program on a Wayland desktop without X: a headless compositor of
+# its own, Qt's Wayland platform. The window must come up (its surface made a
+# toplevel and committed) and the program end as through its close box.
+#   check-wayland.sh PROGRAM
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-wayland.XXXXXX")
+chmod 700 "$work"
+compositor= app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
+until_true() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+export XDG_RUNTIME_DIR=$work
+unset DISPLAY WAYLAND_SOCKET
+weston --backend=headless-backend.so --socket=wayland-sorvane --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+compositor=$!
+until_true 30 test -S "$work/wayland-sorvane" || fail "the compositor did not start: $(cat "$work/weston.log")"
+
+# WAYLAND_DEBUG: the client's side of the protocol, to see the window made.
+WAYLAND_DISPLAY=wayland-sorvane QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    SORVANE_COM1=/nonexistent/sorvane-com1 HOME=$work "$program" >"$work/program.log" 2>&1 &
+app=$!
+
+shown() { grep -q 'xdg_toplevel@[0-9]*.set_title("Sorvane  300 bit/s")' "$work/program.log" &&
+    grep -q 'wl_surface@[0-9]*.commit()' "$work/program.log"; }
+until_true 30 shown || fail "no window came up: $(grep -v '^\[' "$work/program.log" | head -20)"
+# Its handler for SIGTERM is in place once its event loop runs.
+handles_term() {
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$app/status")
+    (((0x$caught >> 14) & 1)) # SIGTERM is signal 15
+}
+until_true 30 handles_term || fail "the program does not handle SIGTERM"
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "ended with status $status: $(grep -v '^\[' "$work/program.log" | tail -5)"
+echo "PASS: the window came up on Wayland and the program ended with status 0"
