@@ -413,12 +413,13 @@ private Q_SLOTS:
     void othersCannotTakeTheLineWhileWeReceive()
     {
         QFETCH(QString, lock);
+        // Another program's descriptor on the device, left to a child to lock;
+        // opened first, since an ordinary user cannot open a line we hold.
+        const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
         ui.click(ui.button("Command2"));
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
-        // Another program's descriptor on the device, left to a child to lock.
-        const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(other >= 0);
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
