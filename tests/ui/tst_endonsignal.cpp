@@ -139,6 +139,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, signals_);
         QFETCH(bool, untilGone);
+        if (!QFileInfo(QStringLiteral("/run/lock")).isWritable() &&
+            !QFileInfo(QStringLiteral("/var/lock")).isWritable())
+            QSKIP("the port keeps no lock file on this machine (no lock folder it may write)");
         PtyPair pty;
         QVERIFY(pty.isValid());
         QProcess program;
@@ -151,10 +154,10 @@ private Q_SLOTS:
         program.start(PROGRAM_PATH, QStringList{});
         QVERIFY(program.waitForStarted(kPatienceMs));
         const pid_t pid = pid_t(program.processId());
-        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(pid, pty.device()), kPatienceMs);
+        // The port open and locked, not only the look at the line before it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            holdsOpen(pid, pty.device()) && !lockFilesOf(pty.device()).isEmpty(), kPatienceMs);
         const QStringList locks = lockFilesOf(pty.device());
-        if (locks.isEmpty())
-            QSKIP("the port keeps no lock file on this machine (no lock folder it may write)");
 
         // As a closing terminal sends them: a few milliseconds apart.
         for (const int signal : signals_) {
