@@ -54,7 +54,10 @@ EndOnSignal::~EndOnSignal()
 {
     if (!m_notifier)
         return;
-    setHandler(SIG_DFL);
+    // Once a signal has asked the program to end, the rest of its burst asks
+    // the same, and must not kill the process on its way out; otherwise the
+    // signals get their usual effect back.
+    setHandler(m_asked ? SIG_IGN : SIG_DFL);
     delete m_notifier;
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
@@ -64,8 +67,10 @@ EndOnSignal::~EndOnSignal()
 void EndOnSignal::takeSignal()
 {
     unsigned char number = 0;
-    while (::read(s_pipe[0], &number, 1) == 1)
+    while (::read(s_pipe[0], &number, 1) == 1) {
+        m_asked = true;
         Q_EMIT received(number);
+    }
 }
 
 #else

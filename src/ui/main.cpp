@@ -20,9 +20,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
 
-    Form1 form;
-    // Ended from its terminal, the program ends as through its close box.
+    // Ended from its terminal, the program ends as through its close box. The
+    // handlers outlive the window: a later signal of the same burst (a closing
+    // terminal sends several) must not end the process while its port is open.
     EndOnSignal endOnSignal;
+    Form1 form;
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     form.show();
     return app.exec();

@@ -14,6 +14,10 @@ fail() {
     exit 1
 }
 
+# How long a step may take on a loaded machine. Running out of it fails the
+# test: the test only passes on what it has seen happen.
+patience=60
+
 # until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
 until_true() {
     local deadline=$((SECONDS + $1))
@@ -35,9 +39,44 @@ cleanup() {
 }
 trap cleanup EXIT
 
-program_runs() { pgrep -g "$demo_pid" -x "$(basename "$program")" >/dev/null; }
-# A process that has ended but not been reaped yet runs no more.
-demo_ended() { ! pgrep -g "$demo_pid" -r R,S,D,T,t >/dev/null; }
+# find_pids PGREP-ARGS...: sets `found` to the pids that pgrep finds, empty
+# when it finds none; a pgrep that fails ends the test rather than read as none.
+found=
+find_pids() {
+    found=$(pgrep "$@") && return 0
+    [ $? -eq 1 ] || fail "pgrep $* failed"
+    found=
+}
+
+# The program has its handlers for the signals that end it from its terminal:
+# a signal from now on tests the program, not the default action, which ends
+# any program, however it handles them.
+signal_bits=0
+for signal in HUP INT TERM; do
+    signal_bits=$((signal_bits | 1 << ($(kill -l "$signal") - 1)))
+done
+program_ready() {
+    local caught
+    find_pids -g "$demo_pid" -x "$(basename "$program")"
+    [ -n "$found" ] || return 1
+    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$found/status" 2>/dev/null) || return 1
+    [ -n "$caught" ] && (((0x$caught & signal_bits) == signal_bits))
+}
+
+# No process of the demo is left. One that has ended but not been reaped yet
+# (a zombie) is no longer running; in any other state it is.
+demo_ended() {
+    local pid stat
+    find_pids -g "$demo_pid"
+    for pid in $found; do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue # reaped meanwhile
+        stat=${stat##*) }                                        # after the command's name
+        case ${stat%% *} in
+        Z | X) ;;
+        *) return 1 ;;
+        esac
+    done
+}
 
 # run_case NAME: types the demo's command into an interactive shell on a new
 # terminal, as a user does, and ends the demo as NAME says.
@@ -54,13 +93,16 @@ run_case() {
     terminal_pid=$!
     set +m
     exec {keyboard}>"$work/$name.keys"
-    until_true 20 pgrep -P "$terminal_pid" >/dev/null || fail "$name: no shell started"
+    until_true $patience pgrep -P "$terminal_pid" >/dev/null || fail "$name: no shell started"
     shell=$(pgrep -P "$terminal_pid")
     printf "'%s' '%s' '%s'\n" "$demo" "$program" "$sender" >&"$keyboard"
     # The shell runs the demo as a job of its own: a process group of its own.
-    until_true 20 pgrep -P "$shell" >/dev/null || fail "$name: no demo started"
+    until_true $patience pgrep -P "$shell" >/dev/null || fail "$name: no demo started"
     demo_pid=$(pgrep -P "$shell")
-    until_true 20 program_runs || { cat "$work/$name.screen" >&2; fail "$name: no program started"; }
+    until_true $patience program_ready || {
+        cat "$work/$name.screen" >&2
+        fail "$name: no program ready to be ended from its terminal"
+    }
 
     case $name in
     ctrl-c) printf '\003' >&"$keyboard" ;;
@@ -68,7 +110,7 @@ run_case() {
     sigterm) kill -TERM "$demo_pid" ;;
     program-ends) pkill -TERM -g "$demo_pid" -x "$(basename "$program")" ;;
     esac
-    if ! until_true 20 demo_ended; then
+    if ! until_true $patience demo_ended; then
         pgrep -a -g "$demo_pid" >&2 || true
         fail "$name: the demo left processes running"
     fi

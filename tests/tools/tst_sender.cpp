@@ -1,5 +1,6 @@
 #include "PtyPair.h"
 #include "Script.h"
+#include "Transmitter.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(std::vector<Step>)
+Q_DECLARE_METATYPE(Transmitter::Pacing)
 
 namespace {
 
@@ -117,6 +119,19 @@ QByteArray startOnOwnPty(QProcess& sender, const QStringList& arguments)
     return line.startsWith("DEVICE /dev/") ? line.mid(int(std::strlen("DEVICE "))) : QByteArray();
 }
 
+// A clock that the test runs: it stands still while the sender works, and a
+// sleep lasts exactly as long as asked.
+class FakeTime : public LineClock::Time {
+public:
+    LineClock::Clock::time_point now() override { return m_now; }
+    void sleepFor(LineClock::Clock::duration length) override { m_now += length; }
+    std::chrono::nanoseconds elapsed() const { return m_now - kStart; }
+
+private:
+    static constexpr LineClock::Clock::time_point kStart{std::chrono::hours(1)};
+    LineClock::Clock::time_point m_now = kStart;
+};
+
 void verifyLine300_8N1Raw(const termios& line)
 {
     QCOMPARE(cfgetispeed(&line), speed_t(B300));
@@ -187,6 +202,91 @@ private Q_SLOTS:
         QVERIFY2(QString::fromStdString(script.error).contains('"' + badWord + '"') ||
                      badWord.isEmpty(),
                  script.error.c_str());
+    }
+
+    // When each character goes on the line, on a clock the test runs: at
+    // 300 bit/s, 10 bits a character, character k goes k/30 s after the first,
+    // later by every pause before it; without pacing, only the pauses count.
+    void releasesEachCharacterOnTime_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Transmitter::Pacing>("pacing");
+        QTest::addColumn<QByteArray>("commands");
+        QTest::addColumn<QList<int>>("silenceMs"); // before each telegram, all pauses so far
+        const auto lineRate = Transmitter::Pacing::LineRate;
+        QTest::newRow("one telegram")
+            << QStringList{"F"} << lineRate << QByteArray("F") << QList<int>{0};
+        QTest::newRow("a run") << QStringList{"Z*3"} << lineRate << QByteArray("ZZZ")
+                               << QList<int>{0, 0, 0};
+        QTest::newRow("a pause first")
+            << QStringList{"1000ms", "F"} << lineRate << QByteArray("F") << QList<int>{1000};
+        QTest::newRow("every pause, at its length")
+            << QStringList{"F", "100ms", "P", "200ms", "Z"} << lineRate << QByteArray("FPZ")
+            << QList<int>{0, 100, 300};
+        QTest::newRow("the demo's pauses")
+            << QStringList{"F*2", "1500ms", "P*2", "1500ms", "Z*2", "1500ms", "d"} << lineRate
+            << QByteArray("FFPPZZd") << QList<int>{0, 0, 1500, 1500, 3000, 3000, 4500};
+        QTest::newRow("pauses back to back") << QStringList{"F", "100ms", "200ms", "Z"} << lineRate
+                                             << QByteArray("FZ") << QList<int>{0, 300};
+        QTest::newRow("a long run does not drift")
+            << QStringList{"d*1500"} << lineRate << QByteArray(1500, 'd') << QList<int>(1500, 0);
+        QTest::newRow("fast: the pauses only")
+            << QStringList{"F*2", "100ms", "P", "200ms", "Z"} << Transmitter::Pacing::Fast
+            << QByteArray("FFPZ") << QList<int>{0, 0, 100, 300};
+    }
+    void releasesEachCharacterOnTime()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Transmitter::Pacing, pacing);
+        QFETCH(QByteArray, commands);
+        QFETCH(QList<int>, silenceMs);
+        const Script script = parseScript(toWords(words));
+        QCOMPARE(script.error, std::string());
+
+        FakeTime time;
+        QByteArray sent;
+        std::vector<std::chrono::nanoseconds> sentAt;
+        const std::atomic<bool> stop{false};
+        Transmitter transmitter(
+            [&](unsigned char character) {
+                sent += char(character);
+                sentAt.push_back(time.elapsed());
+                return Line::Sent::Taken;
+            },
+            pacing, stop, time);
+        QVERIFY(transmitter.play(script.steps));
+
+        QCOMPARE(sent.toHex(' '), telegrams(commands).toHex(' '));
+        for (qsizetype k = 0; k < sent.size(); ++k) {
+            const std::chrono::nanoseconds pace =
+                pacing == Transmitter::Pacing::LineRate
+                    ? std::chrono::nanoseconds(k * 1'000'000'000 / 30)
+                    : 0ns;
+            const auto due = pace + std::chrono::milliseconds(silenceMs[k / 2]);
+            const auto off = std::chrono::duration_cast<std::chrono::microseconds>(sentAt[k] - due);
+            QVERIFY2(
+                off == 0us,
+                qPrintable(
+                    QStringLiteral("character %1: %2 us off").arg(k).arg(qint64(off.count()))));
+        }
+    }
+
+    // On the real clock, however loaded the machine: never faster than
+    // 30 characters a second.
+    void notFasterThanTheLine()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        QElapsedTimer clock;
+        clock.start();
+        QProcess sender;
+        sender.start(SENDER_PATH, {"--device", pty.device(), "1000ms", "F*40"});
+        const QByteArray expected = telegrams(QByteArray(40, 'F'));
+        QCOMPARE(receiveBytes(pty, expected.size()).toHex(' '), expected.toHex(' '));
+        // The pause, then 79 character times from the first character to the last.
+        constexpr qint64 kAtLeastMs = 1000 + 79 * 1000 / 30;
+        QVERIFY2(clock.elapsed() >= kAtLeastMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(sender.waitForFinished(kPatienceMs));
     }
 
     void sendsOnDevice_data()
@@ -330,42 +430,6 @@ private Q_SLOTS:
         QVERIFY(sender.waitForFinished(closes ? 2000 : kPatienceMs));
         QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sender.exitCode(), 0);
-    }
-
-    // The pace as the receiver sees it: 30 characters a second at line rate,
-    // measured over 60 characters with room for a loaded machine.
-    void paceAsTheReceiverSeesIt_data()
-    {
-        QTest::addColumn<QStringList>("pacing");
-        QTest::addColumn<int>("minMs");
-        QTest::addColumn<int>("maxMs");
-        QTest::newRow("300 bit/s: 60 characters in 2 s") << QStringList{} << 1600 << 3500;
-        QTest::newRow("fast: as fast as the line takes them") << QStringList{"--fast"} << 0 << 500;
-    }
-    void paceAsTheReceiverSeesIt()
-    {
-        QFETCH(QStringList, pacing);
-        QFETCH(int, minMs);
-        QFETCH(int, maxMs);
-        constexpr int kFirst = 10, kLast = kFirst + 60;
-        QProcess sender;
-        const QByteArray device = startOnOwnPty(sender, pacing + QStringList{"1000ms", "F*40"});
-        QVERIFY(!device.isEmpty());
-        DeviceEnd receiver(device);
-        QVERIFY(receiver.fd >= 0);
-
-        QElapsedTimer clock;
-        clock.start();
-        std::vector<qint64> arrivedMs; // one per character, when it was read
-        readUntil(receiver.fd, [&](const QByteArray& r) {
-            arrivedMs.resize(r.size(), clock.elapsed());
-            return r.size() > kLast;
-        });
-        QVERIFY(int(arrivedMs.size()) > kLast);
-        const qint64 spanMs = arrivedMs[kLast] - arrivedMs[kFirst];
-        qInfo("60 characters in %lld ms", spanMs);
-        QVERIFY2(spanMs >= minMs && spanMs <= maxMs, qPrintable(QString::number(spanMs)));
-        QVERIFY(sender.waitForFinished(kPatienceMs));
     }
 
     void stopsCleanlyOnSignal_data()

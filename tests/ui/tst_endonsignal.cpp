@@ -1,37 +1,24 @@
 #include "EndOnSignal.h"
-#include "FormAccess.h"
 #include "PortLock.h"
 #include "PtyPair.h"
 
-#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
 
+#include <chrono>
 #include <csignal>
-#include <iostream>
+#include <optional>
 #include <sys/types.h>
+#include <thread>
+#include <utility>
 
 namespace {
 
-// Set in the copy of this program that plays the user's running program.
-constexpr char kProgramVariable[] = "SORVANE_TEST_PROGRAM";
-
-// The program as it starts, receiving on COM 1: says "receiving" once the
-// port is open, and runs until something ends it.
-int runProgram(QApplication& app)
-{
-    Form1 form;
-    EndOnSignal endOnSignal;
-    QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
-    form.show();
-    FormAccess access{form};
-    access.click(access.button("Command2"));
-    if (!form.findChild<MSComm*>(QStringLiteral("MSComm1"))->portOpen())
-        return 1;
-    std::cout << "receiving" << std::endl;
-    return app.exec();
-}
+constexpr int kPatienceMs = 20'000;
 
 // The lock files that stand for the device in the system's lock folders.
 QStringList lockFilesOf(const QString& device)
@@ -46,12 +33,45 @@ QStringList lockFilesOf(const QString& device)
     return found;
 }
 
+// Whether the process has the device open: its port is open on the line.
+bool holdsOpen(qint64 pid, const QString& device)
+{
+    const QDir handles(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& handle : handles.entryInfoList(QDir::Files | QDir::System))
+        if (handle.symLinkTarget() == device)
+            return true;
+    return false;
+}
+
+std::optional<void (*)(int)> handlerOf(int signal)
+{
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0)
+        return std::nullopt;
+    return now.sa_handler;
+}
+
+QString signalNames(const QList<int>& signals_)
+{
+    QStringList names;
+    for (const int signal : signals_)
+        names << QString::fromLatin1(sigabbrev_np(signal));
+    return names.join(' ');
+}
+
 } // namespace
 
 class TestEndOnSignal : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Each test finds the signals as a process starts with them.
+    void cleanup()
+    {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+    }
+
     void signalIsTaken_data()
     {
         QTest::addColumn<int>("signal");
@@ -70,44 +90,95 @@ private Q_SLOTS:
         QTRY_COMPARE(received, QList<int>{signal});
     }
 
-    void endedFromTheTerminalLeavesNoLock_data() { signalIsTaken_data(); }
-    // Ended while receiving, the program closes the line as it goes: the next
-    // program to open it finds no lock file of a program that is gone.
-    void endedFromTheTerminalLeavesNoLock()
+    void handlersOnceItIsGone_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("passedOn");
+        for (const auto& [signal, name] :
+             {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+            QTest::addRow("%s, none passed on: its usual effect again", name) << signal << false;
+            QTest::addRow("%s, one passed on: the program ends, the rest ignored", name)
+                << signal << true;
+        }
+    }
+    void handlersOnceItIsGone()
     {
         QFETCH(int, signal);
+        QFETCH(bool, passedOn);
+        QCOMPARE(handlerOf(signal), std::optional(SIG_DFL));
+        {
+            EndOnSignal endOnSignal;
+            QVERIFY(handlerOf(signal) != std::optional(SIG_DFL));
+            if (passedOn) {
+                QSignalSpy received(&endOnSignal, &EndOnSignal::received);
+                ::raise(signal);
+                QTRY_COMPARE(received.size(), 1);
+            }
+        }
+        QCOMPARE(handlerOf(signal), std::optional(passedOn ? SIG_IGN : SIG_DFL));
+    }
+
+    void endedFromTheTerminal_data()
+    {
+        QTest::addColumn<QList<int>>("signals_");
+        QTest::addColumn<bool>("untilGone"); // the last one again and again until it is gone
+        QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << false;
+        QTest::newRow("SIGINT (Ctrl-C)") << QList<int>{SIGINT} << false;
+        QTest::newRow("SIGHUP (terminal closed)") << QList<int>{SIGHUP} << false;
+        QTest::newRow("terminal closed: three hang-ups")
+            << QList<int>{SIGHUP, SIGHUP, SIGHUP} << false;
+        QTest::newRow("hang-up, SIGTERM, Ctrl-C") << QList<int>{SIGHUP, SIGTERM, SIGINT} << false;
+        QTest::newRow("SIGTERM twice") << QList<int>{SIGTERM, SIGTERM} << false;
+        QTest::newRow("hang-ups until it is gone") << QList<int>{SIGHUP} << true;
+    }
+    // The built program, receiving on COM 1, ended from its terminal by one
+    // signal or by several in quick succession, ends as through its close box:
+    // it closes the line as it goes, so the next program to open it finds no
+    // lock file of a program that is gone, and it ends well, not killed.
+    void endedFromTheTerminal()
+    {
+        QFETCH(QList<int>, signals_);
+        QFETCH(bool, untilGone);
+        if (!QFileInfo(QStringLiteral("/run/lock")).isWritable() &&
+            !QFileInfo(QStringLiteral("/var/lock")).isWritable())
+            QSKIP("the port keeps no lock file on this machine (no lock folder it may write)");
         PtyPair pty;
         QVERIFY(pty.isValid());
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kProgramVariable, "1");
         env.insert("SORVANE_COM1", pty.device());
+        env.insert("QT_PLUGIN_PATH", PLUGIN_DIR);
+        env.insert("QT_QPA_GENERIC_PLUGINS", "pressreceive"); // presses "Ricevi i dati"
         program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QCoreApplication::applicationFilePath());
-        QVERIFY(program.waitForReadyRead(10000));
-        QCOMPARE(program.readLine().trimmed(), QByteArray("receiving"));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(PROGRAM_PATH, QStringList{});
+        QVERIFY(program.waitForStarted(kPatienceMs));
+        const pid_t pid = pid_t(program.processId());
+        // The port open and locked, not only the look at the line before it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            holdsOpen(pid, pty.device()) && !lockFilesOf(pty.device()).isEmpty(), kPatienceMs);
         const QStringList locks = lockFilesOf(pty.device());
-        if (locks.isEmpty())
-            QSKIP("the port keeps no lock file on this machine (no lock folder it may write)");
 
-        ::kill(pid_t(program.processId()), signal);
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        // As a closing terminal sends them: a few milliseconds apart.
+        for (const int signal : signals_) {
+            QCOMPARE(::kill(pid, signal), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        bool gone = false;
+        for (const QDeadlineTimer deadline(kPatienceMs); untilGone && !gone;) {
+            QVERIFY(!deadline.hasExpired());
+            QCOMPARE(::kill(pid, signals_.last()), 0);
+            gone = program.waitForFinished(1);
+        }
+        QVERIFY(gone || program.waitForFinished(kPatienceMs));
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("killed by %1 after %2")
+                                .arg(sigabbrev_np(program.exitCode()), signalNames(signals_))));
         QCOMPARE(program.exitCode(), 0);
         for (const QString& lock : locks)
             QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock + " stayed behind"));
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kProgramVariable))
-        return runProgram(app);
-    TestEndOnSignal test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestEndOnSignal)
 #include "tst_endonsignal.moc"

@@ -13,7 +13,22 @@ public:
     static constexpr std::int64_t kCharactersPerSecond = 30;
     static constexpr std::chrono::nanoseconds kCharacterTime{1'000'000'000 / kCharactersPerSecond};
 
-    explicit LineClock(const std::atomic<bool>& stop) : m_stop(stop) { restart(); }
+    using Clock = std::chrono::steady_clock;
+    // Where the line's time comes from and how it is waited for: the system's
+    // steady clock, or one that a test runs.
+    class Time {
+    public:
+        virtual ~Time() = default;
+        virtual Clock::time_point now() = 0;
+        virtual void sleepFor(Clock::duration length) = 0;
+    };
+    static Time& systemTime();
+
+    explicit LineClock(const std::atomic<bool>& stop, Time& time = systemTime())
+        : m_stop(stop), m_time(time)
+    {
+        restart();
+    }
 
     // Waits until the next character is due, and counts it as sent. Behind the
     // schedule by more than a second (the line was blocked, the process
@@ -28,11 +43,11 @@ public:
     void restart();
 
 private:
-    using Clock = std::chrono::steady_clock;
     Clock::time_point due() const;
     void sleepUntil(Clock::time_point deadline) const;
 
     const std::atomic<bool>& m_stop;
+    Time& m_time;
     Clock::time_point m_start;
     std::int64_t m_characters = 0;
     std::chrono::nanoseconds m_paused{0};

@@ -1,7 +1,16 @@
 #include "Transmitter.h"
 
+#include <utility>
+
 Transmitter::Transmitter(Line& line, Pacing pacing, const std::atomic<bool>& stop)
-    : m_line(line), m_pacing(pacing), m_stop(stop), m_clock(stop)
+    : Transmitter([&line, &stop](unsigned char character) { return line.send(character, stop); },
+                  pacing, stop, LineClock::systemTime())
+{
+}
+
+Transmitter::Transmitter(Send send, Pacing pacing, const std::atomic<bool>& stop,
+                         LineClock::Time& time)
+    : m_send(std::move(send)), m_pacing(pacing), m_stop(stop), m_clock(stop, time)
 {
 }
 
@@ -31,7 +40,7 @@ bool Transmitter::sendCharacter(unsigned char character)
         return true;
     if (m_pacing == Pacing::LineRate)
         m_clock.waitForNextCharacter();
-    switch (m_line.send(character, m_stop)) {
+    switch (m_send(character)) {
     case Line::Sent::Taken:
     case Line::Sent::Stopped: return true;
     case Line::Sent::Dropped:

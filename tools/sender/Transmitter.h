@@ -5,6 +5,7 @@
 #include "Script.h"
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // Plays a script on a line, one character every 1/30 s as a 300 bit/s line
@@ -13,6 +14,9 @@ class Transmitter {
 public:
     enum class Pacing { LineRate, Fast };
     Transmitter(Line& line, Pacing pacing, const std::atomic<bool>& stop);
+    // Hands each character to `send` on the line's time `time`.
+    using Send = std::function<Line::Sent(unsigned char character)>;
+    Transmitter(Send send, Pacing pacing, const std::atomic<bool>& stop, LineClock::Time& time);
 
     // Plays the steps once; false when the line failed (see Line::lastError).
     // Returns early, true, once stop is set.
@@ -21,7 +25,7 @@ public:
 private:
     bool sendCharacter(unsigned char character);
 
-    Line& m_line;
+    Send m_send;
     Pacing m_pacing;
     const std::atomic<bool>& m_stop;
     LineClock m_clock;
