@@ -3,30 +3,16 @@
 # each way a user ends it: every process of the demo must be gone afterwards.
 #   check-demo-ends.sh DEMO PROGRAM SENDER
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 demo=$1 program=$2 sender=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-demo.XXXXXX")
 # A terminal that has closed must not end the test when it is written to.
 trap '' PIPE
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # How long a step may take on a loaded machine. Running out of it fails the
 # test: the test only passes on what it has seen happen.
 patience=60
-
-# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
 
 bash=$(command -v bash)
 demo_pid= terminal_pid=

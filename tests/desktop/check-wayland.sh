@@ -4,6 +4,7 @@
 # toplevel and committed) and the program end as through its close box.
 #   check-wayland.sh PROGRAM
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 program=$1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-wayland.XXXXXX")
@@ -16,21 +17,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
 
 export XDG_RUNTIME_DIR=$work
 unset DISPLAY WAYLAND_SOCKET

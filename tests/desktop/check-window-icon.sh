@@ -3,6 +3,7 @@
 # its window must carry the program's icon (_NET_WM_ICON), 32 × 32 and 16 × 16.
 #   check-window-icon.sh PROGRAM
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 program=$1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-icon.XXXXXX")
@@ -14,21 +15,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# until_true SECONDS COMMAND...: true once COMMAND is, false after SECONDS.
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
 
 # A free display number: Xvfb says which one it took.
 exec {displayfd}>"$work/display"
