@@ -262,10 +262,12 @@ void Form1::showReceivedText(const QString& text)
 
 void Form1::setLampLit(Lamp which, bool lit)
 {
-    lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
-    // An open port has no failure to tell of.
-    if (which == Lamp::Shape1 && lit)
-        lamp(which)->setToolTip(QString());
+    Shape* shape = lamp(which);
+    shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+    // An open port has no failure to tell of. Lit once a pass: only a reason
+    // still shown is cleared.
+    if (which == Lamp::Shape1 && lit && !shape->toolTip().isEmpty())
+        shape->setToolTip(QString());
 }
 
 Shape* Form1::lamp(Lamp which) const
