@@ -353,9 +353,9 @@ private Q_SLOTS:
         QCOMPARE(sender.exitCode(), 0);
     }
 
-    // A receiver may open the device more than once: the program looks at the
-    // line through a handle of its own before the port opens it, and lets go
-    // of that one afterwards. The second open keeps the stream coming.
+    // A receiver may hold the device through two handles for a while, and let
+    // go of one of them (a serial terminal that reopens the line does): the
+    // handle that stays keeps the stream coming.
     void feedsAReceiverThatOpensTheDeviceTwice()
     {
         QProcess sender;
