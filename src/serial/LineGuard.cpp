@@ -107,7 +107,7 @@ std::optional<PortFailure> lockFailure(const QString& name)
 
 } // namespace
 
-std::optional<PortFailure> LineGuard::checkBefore() const
+std::optional<PortFailure> LineGuard::refuseIfLocked() const
 {
     return lockFailure(m_name);
 }
@@ -158,7 +158,7 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
 
 #else // the port's own checks are all there is
 
-std::optional<PortFailure> LineGuard::checkBefore() const
+std::optional<PortFailure> LineGuard::refuseIfLocked() const
 {
     return std::nullopt;
 }

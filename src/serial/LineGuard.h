@@ -21,7 +21,7 @@ public:
 
     // Before the port opens: nobody holds a lock file for the device under
     // either name. Stale lock files go.
-    std::optional<PortFailure> checkBefore() const;
+    std::optional<PortFailure> refuseIfLocked() const;
     // Once the port is open on this descriptor: takes the line with an
     // exclusive flock(), held for as long as the descriptor stays open, and
     // finds nobody else with the device open.

@@ -53,7 +53,7 @@ void MSComm::setPortOpen(bool open)
     m_lineDevice = device();
     const QString real = realDevicePath(m_lineDevice);
     const LineGuard guard(m_lineDevice, real);
-    if (const auto failure = guard.checkBefore())
+    if (const auto failure = guard.refuseIfLocked())
         return fail(*failure);
     if (const auto error = m_line->open(real, m_settings))
         return fail(guard.openFailure(*error));
