@@ -7,9 +7,11 @@ SORVANE_BUILD=${SORVANE_BUILD:-$SORVANE_ROOT/build}
 # What building and running the program and its tests needs on Debian 12.
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
 # What the suite needs besides: making the Debian package and validating it,
-# watching the demo's processes end, and an X display and a Wayland compositor
-# for the program's window.
-SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils weston qt6-wayland)
+# watching the demo's processes end, an X display and a Wayland compositor for
+# the program's window, and D-Bus's launcher, which would start a session bus
+# (and leave its files) for a program started outside a desktop session.
+SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
+    weston qt6-wayland dbus-x11)
 
 # ensure_packages PKG...: installs those that are not installed yet.
 ensure_packages() {
