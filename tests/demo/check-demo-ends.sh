@@ -37,16 +37,9 @@ find_pids() {
 # The program has its handlers for the signals that end it from its terminal:
 # a signal from now on tests the program, not the default action, which ends
 # any program, however it handles them.
-signal_bits=0
-for signal in HUP INT TERM; do
-    signal_bits=$((signal_bits | 1 << ($(kill -l "$signal") - 1)))
-done
 program_ready() {
-    local caught
     find_pids -g "$demo_pid" -x "$(basename "$program")"
-    [ -n "$found" ] || return 1
-    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$found/status" 2>/dev/null) || return 1
-    [ -n "$caught" ] && (((0x$caught & signal_bits) == signal_bits))
+    [ -n "$found" ] && handles "$found" HUP INT TERM
 }
 
 # No process of the demo is left. One that has ended but not been reaped yet

@@ -37,15 +37,6 @@ shown() { grep -q 'xdg_toplevel@[0-9]*.set_title("Sorvane  300 bit/s")' "$work/p
     grep -q 'wl_surface@[0-9]*.commit()' "$work/program.log"; }
 until_true 30 shown || fail "no window came up: $(grep -v '^\[' "$work/program.log" | head -20)"
 # Its handler for SIGTERM is in place once its event loop runs.
-handles_term() {
-    local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$app/status")
-    (((0x$caught >> 14) & 1)) # SIGTERM is signal 15
-}
-until_true 30 handles_term || fail "the program does not handle SIGTERM"
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
+end_by_sigterm "$app" "$work/program.log"
 app=
-[ "$status" -eq 0 ] || fail "ended with status $status: $(grep -v '^\[' "$work/program.log" | tail -5)"
 echo "PASS: the window came up on Wayland and the program ended with status 0"

@@ -47,17 +47,8 @@ echo "$icon" | grep -q 'Icon (16 x 16)' || fail "the window has no 16 x 16 icon:
 echo "PASS: the running window carries its icon"
 
 # Its handler for SIGTERM is in place once its event loop runs.
-handles_term() {
-    local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$app/status")
-    (((0x$caught >> 14) & 1)) # SIGTERM is signal 15
-}
-until_true 30 handles_term || fail "the program does not handle SIGTERM"
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
+end_by_sigterm "$app" "$work/program.log"
 app=
-[ "$status" -eq 0 ] || fail "ended with status $status: $(tail -5 "$work/program.log")"
 
 # A session bus that D-Bus started on its own would still run: end it.
 for address in "$work"/home/.dbus/session-bus/*; do

@@ -17,3 +17,35 @@ until_true() {
         sleep 0.05
     done
 }
+
+# handles PID SIGNAL...: whether the process has a handler of its own for each
+# of these signals (names, as HUP), as /proc shows it: a signal sent from then
+# on tests the program, not the default action, which ends any program.
+handles() {
+    local pid=$1 caught bits=0 signal
+    shift
+    for signal in "$@"; do
+        bits=$((bits | 1 << ($(kill -l "$signal") - 1)))
+    done
+    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null) || return 1
+    [ -n "$caught" ] && (((0x$caught & bits) == bits))
+}
+
+# has_ended PID: the process runs no more (a zombie not reaped yet, or gone).
+has_ended() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# end_by_sigterm PID LOG: once the program (a child of this shell) handles
+# SIGTERM, sends it and fails unless the program then ends, with status 0
+# (LOG says why otherwise).
+end_by_sigterm() {
+    local pid=$1 log=$2 status=0
+    until_true 30 handles "$pid" TERM || fail "the program does not handle SIGTERM"
+    kill -TERM "$pid"
+    until_true 60 has_ended "$pid" || fail "the program still runs 60 s after SIGTERM"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "ended with status $status: $(grep -v '^\[' "$log" | tail -5)"
+}
