@@ -107,6 +107,11 @@ QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& ro
     return ports;
 }
 
+QString describedPath(const QString& path, const QString& description)
+{
+    return description.isEmpty() ? path : path + QStringLiteral(" - ") + description;
+}
+
 QList<PortRecord> machinePorts()
 {
     QList<ListedPort> listed;

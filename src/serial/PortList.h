@@ -42,5 +42,9 @@ struct ListedPort {
 // machine itself).
 QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& root);
 
+// The device with the adapter's description where the system gives one, as
+// "/dev/ttyUSB0 - FT232R USB UART".
+QString describedPath(const QString& path, const QString& description);
+
 // What the system lists now; an adapter plugged in after start is there.
 QList<PortRecord> machinePorts();

@@ -33,10 +33,12 @@ QString deviceForPort(int port)
 
 QString describedDeviceForPort(int port)
 {
-    const QList<PortRecord> ports = machinePorts();
+    return describedDeviceForPort(port, machinePorts());
+}
+
+QString describedDeviceForPort(int port, const QList<PortRecord>& ports)
+{
     const QString device = deviceAmong(port, ports);
     const auto record = recordOf(device, ports);
-    if (!record || record->description.isEmpty())
-        return device;
-    return device + QStringLiteral(" - ") + record->description;
+    return describedPath(device, record ? record->description : QString());
 }

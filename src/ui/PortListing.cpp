@@ -5,12 +5,6 @@
 
 namespace {
 
-QString described(const PortRecord& port)
-{
-    return port.description.isEmpty() ? port.path
-                                      : port.path + QStringLiteral(" - ") + port.description;
-}
-
 QString section(const QString& title, const QList<PortRecord>& ports)
 {
     QString text = title + QLatin1Char(':');
@@ -18,7 +12,8 @@ QString section(const QString& title, const QList<PortRecord>& ports)
         return text + QStringLiteral(" none\n");
     text += QLatin1Char('\n');
     for (const PortRecord& port : ports)
-        text += QStringLiteral("  ") + described(port) + QLatin1Char('\n');
+        text +=
+            QStringLiteral("  ") + describedPath(port.path, port.description) + QLatin1Char('\n');
     return text;
 }
 
@@ -34,6 +29,6 @@ QString portListing()
     if (!others.isEmpty())
         text += section(QStringLiteral("Other serial ports, without a COM number"), others);
     for (const int port : {1, 2})
-        text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port));
+        text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port, ports));
     return text;
 }
