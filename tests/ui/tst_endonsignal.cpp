@@ -1,3 +1,4 @@
+#include "DeviceNames.h"
 #include "EndOnSignal.h"
 #include "PortLock.h"
 #include "PtyPair.h"
@@ -24,7 +25,7 @@ constexpr int kPatienceMs = 20'000;
 QStringList lockFilesOf(const QString& device)
 {
     QStringList found;
-    const QStringList names = lockFileNames(device, QFileInfo(device).canonicalFilePath());
+    const QStringList names = lockFileNames(device, realDevicePath(device));
     for (const char* folder : {"/run/lock", "/var/lock", "/tmp"})
         for (const QString& name : names)
             if (const QString path = QDir(QString::fromLatin1(folder)).filePath(name);
