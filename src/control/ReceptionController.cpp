@@ -68,6 +68,13 @@ void ReceptionController::lineLost()
     m_view.setLampLit(Lamp::Shape1, false);
 }
 
+void ReceptionController::portOpened()
+{
+    if (m_state == State::Ended)
+        return;
+    m_view.setLampLit(Lamp::Shape1, m_port.portOpen());
+}
+
 void ReceptionController::takeUserText(const QString& text)
 {
     if (m_state == State::Ended)

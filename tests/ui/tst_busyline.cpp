@@ -206,7 +206,7 @@ private Q_SLOTS:
         holder.closeWriteChannel(); // the holder lets go
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(lock.path));
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         const QString byDevice = folder + "/" + lockFileName(m_device);
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
@@ -418,7 +418,7 @@ private Q_SLOTS:
         const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
@@ -436,7 +436,7 @@ private:
     {
         FormAccess ui{*m_line.form};
         StderrCapture stderrOutput;
-        ui.click(ui.button("Command2"));
+        ui.receive();
         const QString why = ui.lamp("Shape1")->toolTip();
         const QString said = stderrOutput.text();
         qInfo("tool tip: %s", qPrintable(why));
