@@ -15,6 +15,9 @@ constexpr char16_t kEscapedByte = 0xDC00; // plus the byte, for a byte that is n
 
 QString deviceNameFromBytes(const QByteArray& bytes)
 {
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -25,10 +28,14 @@ QString deviceNameFromBytes(const QByteArray& bytes)
         text += value < 0x80 ? QChar(value) : QChar(char16_t(kEscapedByte + value));
     }
     return text;
+#endif
 }
 
 QByteArray deviceNameBytes(const QString& name)
 {
+#ifdef Q_OS_WIN
+    return name.toLocal8Bit();
+#else
     const bool escaped = std::any_of(name.begin(), name.end(), [](QChar c) {
         return c.unicode() >= kEscapedByte + 0x80 && c.unicode() <= kEscapedByte + 0xFF;
     });
@@ -42,6 +49,7 @@ QByteArray deviceNameBytes(const QString& name)
             bytes += QString(c).toUtf8();
     }
     return bytes;
+#endif
 }
 
 QString realDevicePath(const QString& device)

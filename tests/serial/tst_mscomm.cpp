@@ -4,11 +4,15 @@
 #include "MSComm.h"
 #include "PtyPair.h"
 
+#include "DeviceNames.h"
+
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(PortFailure::Kind)
 
@@ -132,6 +136,22 @@ private Q_SLOTS:
         QCOMPARE(line.comm.input(), "fg");
         QCOMPARE(line.comm.inBufferCount(), 1);
         QCOMPARE(line.comm.input(), "h");
+    }
+
+    // A name is bytes to the system: one that is not UTF-8 reaches open()
+    // unchanged.
+    void opensByANameThatIsNotUtf8()
+    {
+        Line line;
+        QTemporaryDir links;
+        const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
+        QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
+        qputenv("SORVANE_COM1", name);
+        QCOMPARE(deviceNameBytes(line.comm.device()), name);
+        QVERIFY2(line.open(), qPrintable(line.failures.last()));
+        QVERIFY(line.pty.send("x"));
+        QTRY_COMPARE(line.comm.inBufferCount(), 1);
+        QCOMPARE(line.comm.input(), "x");
     }
 
     void startsEmptyAfterOpen()
