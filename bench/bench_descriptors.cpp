@@ -1,14 +1,16 @@
 // The look for other holders of the line on a machine with many open
 // descriptors: other processes hold COUNT descriptors between them, and the
 // real window, on a pseudo-terminal, has "Ricevi i dati" clicked.
-//   QT_QPA_PLATFORM=offscreen taskset -c 13 build/bench/bench_descriptors \
+//   QT_QPA_PLATFORM=offscreen taskset -c 13 build/bench/bench_descriptors
 //       [--per-process N] [COUNT...]
 // COUNT defaults to 0, 27000 and 107000; each child holds as many as it may
-// (RLIMIT_NOFILE raised as far as allowed), or N with --per-process. Prints,
-// over several clicks, the time from the click to the port lamp lit and the
-// window's longest stall meanwhile (a 1 ms timer on the window's thread
-// measuring its own lateness). Goal: lit within 200 ms at 100 k descriptors,
-// no stall over 50 ms. Built with SORVANE_BUILD_BENCHMARKS.
+// (RLIMIT_NOFILE raised as far as allowed), or N with --per-process. Prints
+// the time from the click to the port lamp lit and the window's longest stall
+// meanwhile (a 1 ms timer on the window's thread measuring its own lateness):
+// for a click at once after the window starts, a second after, again after
+// "Blocca", and after another program has opened and closed the line (the
+// look is then made anew). Goal: lit within 200 ms at 100 k descriptors, no
+// stall over 50 ms. Built with SORVANE_BUILD_BENCHMARKS.
 #include "Form1.h"
 #include "PtyPair.h"
 #include "Shape.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr int kClicks = 7;
+constexpr int kClicks = 7; // of each kind after the first
 
 // How many descriptors one process may hold: the limit raised as far as the
 // system lets this user.
@@ -130,24 +132,33 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Clicks "Ricevi i dati", waits for the port lamp, and "Blocca" again.
-void measure(Form1& form, StallMeter& stalls, std::vector<double>& toGreen,
-             std::vector<double>& stalled)
+struct Figures {
+    std::vector<double> toLit, stalled;
+};
+
+// Clicks "Ricevi i dati", waits for the port lamp, then "Blocca".
+void click(Form1& form, StallMeter& stalls, Figures& figures)
 {
     Shape* lamp = form.findChild<Shape*>("Shape1");
-    auto* receive = form.findChild<QPushButton*>("Command2");
-    auto* stop = form.findChild<QPushButton*>("Command1");
-    QTest::qWait(100);
     stalls.restart();
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(receive, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     if (!QTest::qWaitFor([lamp] { return lamp->isLit(); }, 20000))
         qFatal("the port did not open: %s", qPrintable(lamp->toolTip()));
-    toGreen.push_back(clock.nsecsElapsed() / 1e6);
+    figures.toLit.push_back(clock.nsecsElapsed() / 1e6);
     QTest::qWait(50); // a stall just after the lamp counts as well
-    stalled.push_back(stalls.longestMs());
-    QTest::mouseClick(stop, Qt::LeftButton);
+    figures.stalled.push_back(stalls.longestMs());
+    QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+}
+
+void print(long count, size_t processes, const char* when, const Figures& figures)
+{
+    std::printf("%11ld %9zu  %-44s %8.1f ms %8.1f ms %8.1f ms\n", count, processes, when,
+                median(figures.toLit),
+                *std::max_element(figures.toLit.begin(), figures.toLit.end()),
+                *std::max_element(figures.stalled.begin(), figures.stalled.end()));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -182,28 +193,42 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     PtyPair pty;
     qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
-    Form1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
     StallMeter stalls(&app);
 
-    std::printf("click of \"Ricevi i dati\" to the port lamp lit, and the window's longest "
-                "stall,\nover %d clicks (goal at 100 k descriptors: lit within 200 ms, no "
-                "stall over 50 ms)\n",
-                kClicks);
-    std::printf("%12s %10s %14s %14s %14s %14s\n", "descriptors", "processes", "to lit p50",
-                "to lit max", "stall p50", "stall max");
+    std::printf("click of \"Ricevi i dati\" to the port lamp lit (p50, max) and the window's "
+                "longest stall meanwhile\n(goal at 100 k descriptors: lit within 200 ms, no "
+                "stall over 50 ms)\n");
+    std::printf("%11s %9s  %-44s %11s %11s %11s\n", "descriptors", "processes", "click",
+                "to lit p50", "to lit max", "stall max");
     for (const long count : counts) {
         const Holders holders(count, perProcess);
-        std::vector<double> toGreen, stalled;
-        for (int click = 0; click < kClicks; ++click)
-            measure(form, stalls, toGreen, stalled);
-        std::printf("%12ld %10zu %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", count,
-                    holders.processes(), median(toGreen),
-                    *std::max_element(toGreen.begin(), toGreen.end()), median(stalled),
-                    *std::max_element(stalled.begin(), stalled.end()));
-        std::fflush(stdout);
+        Figures atOnce, afterASecond, again, afterAnotherOpen;
+        for (int start = 0; start < 3; ++start) {
+            Form1 form;
+            form.show();
+            if (!QTest::qWaitForWindowExposed(&form))
+                return 1;
+            click(form, stalls, atOnce);
+        }
+        Form1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return 1;
+        QTest::qWait(1000); // a user's first click
+        click(form, stalls, afterASecond);
+        for (int i = 0; i < kClicks; ++i)
+            click(form, stalls, again);
+        for (int i = 0; i < kClicks; ++i) {
+            // Another program opens and closes the line: the click looks anew.
+            ::close(::open(qPrintable(pty.device()), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+            QTest::qWait(20);
+            click(form, stalls, afterAnotherOpen);
+        }
+        print(count, holders.processes(), "at once after start (3)", atOnce);
+        print(count, holders.processes(), "a second after start (1)", afterASecond);
+        print(count, holders.processes(), "again after \"Blocca\" (7)", again);
+        print(count, holders.processes(), "after another program opened the line (7)",
+              afterAnotherOpen);
     }
     return 0;
 }

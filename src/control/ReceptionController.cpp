@@ -18,14 +18,14 @@ void ReceptionController::choosePort(int port)
 {
     if (m_state == State::Ended)
         return;
-    if (m_port.portOpen())
+    if (m_port.portOpen() || m_port.isOpening())
         m_port.setPortOpen(false);
     prepare(port);
 }
 
 void ReceptionController::stop()
 {
-    if (m_state == State::Ended || !m_port.portOpen())
+    if (m_state == State::Ended || (!m_port.portOpen() && !m_port.isOpening()))
         return;
     m_view.setLampLit(Lamp::Shape1, false);
     m_port.setPortOpen(false);

@@ -28,6 +28,9 @@ public:
     virtual void keep() = 0;
     // Lets go of the line: a look under way answers nothing, the watch ends.
     virtual void release() = 0;
+    // COM n stands for this device now, and the port is closed: the keeper
+    // may look for its holders already, so that a later claim need not wait.
+    virtual void lookAhead(const QString& device) { Q_UNUSED(device); }
 
 Q_SIGNALS:
     // The look is done: what holds the line, nothing when it is free.

@@ -20,6 +20,8 @@ public:
     // the system gives no watch.
     bool start(const QString& device, const QString& lockFile);
     void stop();
+    // Tells of what has happened so far, before the event loop would.
+    void readEvents();
 
 Q_SIGNALS:
     // A program opened or closed the device.
@@ -28,8 +30,6 @@ Q_SIGNALS:
     void lockFileGone();
 
 private:
-    void readEvents();
-
     int m_inotify = -1;
     int m_deviceWatch = -1;
     int m_folderWatch = -1;

@@ -31,7 +31,11 @@ bool MSComm::setCommPort(int port)
 {
     if (port < 1 || portOpen())
         return false;
+    if (m_opening)
+        setPortOpen(false);
     m_commPort = port;
+    // Looked at while the port is closed, the line can open at once later.
+    m_keeper->lookAhead(realDevicePath(device()));
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     ~MSComm() override;
 
     int commPort() const { return m_commPort; }
+    // Also cancels an open under way: another port is wanted now.
     bool setCommPort(int port) override;
 
     QString settings() const { return m_settingsText; }
@@ -47,7 +48,7 @@ public:
     // follows; opening again during the look changes nothing.
     void setPortOpen(bool open) override;
     // Whether the look before an open is under way.
-    bool isOpening() const { return m_opening; }
+    bool isOpening() const override { return m_opening; }
 
     int inBufferCount() const override;
     QString input() override;

@@ -48,6 +48,8 @@ MachineLineKeeper::MachineLineKeeper(QObject* parent) : LineKeeper(parent)
     m_watch = new LineWatch(this);
     connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::lookAgain);
     connect(m_watch, &LineWatch::lockFileGone, this, &MachineLineKeeper::remakeLockFile);
+    m_aheadWatch = new LineWatch(this);
+    connect(m_aheadWatch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedAhead);
 #endif
 }
 
@@ -56,19 +58,56 @@ MachineLineKeeper::~MachineLineKeeper() = default;
 std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const QString& device,
                                                     const LinePlaces& places)
 {
-    release();
+    // The look ahead, if one is under way, goes on for this claim.
+    if (m_ahead != Ahead::Looking)
+        m_look.cancel();
+    m_awaitingAhead = false;
+    m_held.release();
+    ++m_claims;
     m_name = name;
     m_device = device;
     m_places = places;
     const LineGuard guard(name, device, places);
+#ifdef Q_OS_UNIX
+    // What others did before our own open counts; that open is ours.
+    m_aheadWatch->readEvents();
+    const Ahead ahead = device == m_aheadDevice ? m_ahead : Ahead::None;
+#else
+    const Ahead ahead = Ahead::None;
+#endif
     LineGuard::Claim claim = guard.claim();
+#ifdef Q_OS_UNIX
+    m_aheadWatch->readEvents();
+    if (device == m_aheadDevice)
+        m_ahead = ahead;
+#endif
     if (claim.failure && !claim.holderUnknown)
         return claim.failure;
     m_held = std::move(claim.line);
-    const PortFailure::Kind heldAs =
-        claim.holderUnknown ? PortFailure::Kind::HeldExclusive : PortFailure::Kind::HeldOpen;
-    const bool refused = claim.holderUnknown;
-    m_look.start(deviceNameBytes(device), [this, guard, heldAs, refused](auto opener) {
+    if (claim.holderUnknown) {
+        lookForOthers(PortFailure::Kind::HeldExclusive, true);
+    } else if (ahead == Ahead::Free) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, claimed = m_claims] {
+                if (claimed == m_claims && m_held.isOpen())
+                    Q_EMIT lookDone(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    } else if (ahead == Ahead::Looking) {
+        m_awaitingAhead = true;
+    } else {
+        lookForOthers(PortFailure::Kind::HeldOpen, false);
+    }
+    return std::nullopt;
+}
+
+void MachineLineKeeper::lookForOthers(const PortFailure::Kind heldAs, bool refused)
+{
+    if (m_ahead == Ahead::Looking)
+        m_ahead = Ahead::Unknown; // that look gives way to this one
+    const LineGuard guard(m_name, m_device, m_places);
+    m_look.start(deviceNameBytes(m_device), [this, guard, heldAs, refused](auto opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
         // holder, an ordinary user those of their own.
@@ -79,12 +118,15 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
         }
         Q_EMIT lookDone(std::nullopt);
     });
-    return std::nullopt;
 }
 
 void MachineLineKeeper::keep()
 {
+    m_kept = true;
 #ifdef Q_OS_UNIX
+    m_aheadWatch->stop();
+    m_ahead = Ahead::None;
+    m_aheadDevice.clear();
     std::tie(m_lockFile, m_lockText) = ourLockFile(m_device);
     m_watch->start(m_device, m_lockFile);
 #endif
@@ -92,14 +134,67 @@ void MachineLineKeeper::keep()
 
 void MachineLineKeeper::release()
 {
+    // Nobody else had the line when last looked, and no look is due.
+    const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking();
+    if (m_look.isLooking() && m_ahead == Ahead::Looking)
+        m_ahead = Ahead::Unknown;
     m_look.cancel();
+    m_awaitingAhead = false;
 #ifdef Q_OS_UNIX
     m_watch->stop();
 #endif
     m_held.release();
+    ++m_claims; // an answer on its way is none
     m_lockFile.clear();
     m_lockText.clear();
     m_toldOf = 0;
+    if (!m_kept)
+        return;
+    m_kept = false;
+#ifdef Q_OS_UNIX
+    // The line we held: watched from now on, it is known free if it was.
+    m_aheadDevice = m_device;
+    m_ahead = quiet && m_aheadWatch->start(m_device, {}) ? Ahead::Free : Ahead::Unknown;
+#endif
+}
+
+void MachineLineKeeper::lookAhead(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    if (m_kept || m_look.isLooking())
+        return;
+    if (device == m_aheadDevice && (m_ahead == Ahead::Free || m_ahead == Ahead::Looking))
+        return;
+    m_aheadDevice = device;
+    m_ahead = Ahead::None;
+    // Watched before the look, so that an open during it is not missed.
+    if (!m_aheadWatch->start(device, {}))
+        return;
+    m_ahead = Ahead::Looking;
+    m_look.start(deviceNameBytes(device),
+                 [this](std::optional<qint64> opener) { aheadLooked(opener); });
+#else
+    Q_UNUSED(device);
+#endif
+}
+
+void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
+{
+    if (m_ahead == Ahead::Looking)
+        m_ahead = opener ? Ahead::Unknown : Ahead::Free;
+    if (!m_awaitingAhead)
+        return;
+    m_awaitingAhead = false;
+    if (m_ahead == Ahead::Free)
+        Q_EMIT lookDone(std::nullopt);
+    else
+        lookForOthers(PortFailure::Kind::HeldOpen, false);
+}
+
+void MachineLineKeeper::deviceTouchedAhead()
+{
+    if (m_ahead == Ahead::Looking || m_ahead == Ahead::Free)
+        m_ahead = Ahead::Unknown;
 }
 
 void MachineLineKeeper::lookAgain()

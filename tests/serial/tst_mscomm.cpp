@@ -314,6 +314,20 @@ private Q_SLOTS:
         QVERIFY(fake.failures.said.isEmpty());
     }
 
+    // Another port chosen during the look: the first one is no longer wanted.
+    void choosingAnotherPortCancelsTheLook()
+    {
+        FakeLine fake;
+        fake.keeper->answersAtOnce = false;
+        fake.comm.setPortOpen(true);
+        QVERIFY(fake.comm.setCommPort(2));
+        QVERIFY(!fake.comm.isOpening());
+        QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
+        fake.keeper->answer(std::nullopt);
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList());
+    }
+
     void heldLineFoundByTheLookIsNeverTouched()
     {
         FakeLine fake;
