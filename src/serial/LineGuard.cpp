@@ -172,8 +172,12 @@ LineGuard::Claim LineGuard::claim() const
     HeldLine line = HeldLine::open(deviceNameBytes(m_device));
     if (!line.isOpen()) {
         const int error = errno;
-        if (error == EBUSY)
+        if (error == EBUSY) {
+            // Kept out by the exclusive flag of a program that may lock too.
+            if (const auto holder = flockHolderOf(m_device))
+                return {{}, heldOpen(PortFailure::Kind::HeldByFlock, holder)};
             return {{}, PortFailure(PortFailure::Kind::HeldExclusive), true};
+        }
         if (auto failure = systemRefusal(error, m_device))
             return {{}, failure};
         PortFailure failure{PortFailure::Kind::Other};
