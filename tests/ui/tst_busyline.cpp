@@ -111,6 +111,13 @@ int openWithoutFreeDescriptors()
     QString why = "opened";
     QObject::connect(&comm, &MSComm::failed, &comm,
                      [&why](const PortFailure& failure) { why = failureText(failure); });
+    // Once with descriptors to spare, so that a sanitizer's first look at
+    // these calls needs none.
+    const QByteArray device = qgetenv("SORVANE_COM1");
+    qputenv("SORVANE_COM1", "/nonexistent/sorvane-com1");
+    comm.setPortOpen(true);
+    qputenv("SORVANE_COM1", device);
+    why = "opened";
     std::vector<int> taken;
     for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
         taken.push_back(fd);
