@@ -4,6 +4,10 @@
 
 #ifdef Q_OS_UNIX
 #include "LineOpeners.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 void OpenerLook::start(const QByteArray& device, Done done)
@@ -15,6 +19,8 @@ void OpenerLook::start(const QByteArray& device, Done done)
     const qint64 self = QCoreApplication::applicationPid();
     m_thread = std::thread([this, look, device, self, cancelled = m_cancelled] {
 #ifdef Q_OS_UNIX
+        // Yields to the window's thread, where both share a processor.
+        ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10);
         const std::optional<qint64> opener = otherOpener(device, self, *cancelled);
 #else
         Q_UNUSED(device);
