@@ -72,6 +72,10 @@ QString failureText(const PortFailure& failure)
                   "Un'altra si sceglie con SORVANE_COM1 o SORVANE_COM2.")
             .arg(failure.machinePorts.join(QStringLiteral(", ")));
     case Kind::HeldByLock:
+        if (failure.holderPid <= 0)
+            return tr("la linea è occupata secondo il file di blocco %1, ancora vuoto: un "
+                      "programma lo sta scrivendo. Se resta vuoto, va cancellato (sudo rm %1).")
+                .arg(failure.lockFile);
         return tr("la linea è occupata da %1, secondo il file di blocco %2.")
             .arg(holderText(failure), failure.lockFile);
     case Kind::HeldByFlock:

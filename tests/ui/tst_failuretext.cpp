@@ -46,6 +46,10 @@ private Q_SLOTS:
         QTest::newRow("held by a lock file of an unknown program")
             << heldBy(Kind::HeldByLock, "", 4242)
             << QStringList{"occupata", "(PID 4242)", "/run/lock/LCK..ttyUSB0"};
+        QTest::newRow("held by a lock file still empty")
+            << heldBy(Kind::HeldByLock, "", 0)
+            << QStringList{"occupata", "/run/lock/LCK..ttyUSB0, ancora vuoto",
+                           "sudo rm /run/lock/LCK..ttyUSB0"};
         QTest::newRow("held by flock()")
             << heldBy(Kind::HeldByFlock, "tio", 77) << QStringList{"occupata", "tio (PID 77)"};
         QTest::newRow("opened exclusively, holder unseen")
