@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -67,7 +68,8 @@ struct Station {
         qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
         form.show();
         form.findChild<QPushButton*>("Command2")->click();
-        if (!form.findChild<Shape*>("Shape1")->isLit())
+        // The port opens once its look for other holders is done.
+        if (!QTest::qWaitFor([this] { return lamp("Shape1")->isLit(); }, 10000))
             qFatal("the port did not open");
     }
     Shape* lamp(const char* name) { return form.findChild<Shape*>(name); }

@@ -9,9 +9,10 @@ SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-de
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus
-# (and leave its files) for a program started outside a desktop session.
+# (and leave its files) for a program started outside a desktop session, and
+# socat for the pairs of virtual serial lines that most people make with it.
 SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
-    weston qt6-wayland dbus-x11)
+    weston qt6-wayland dbus-x11 socat)
 
 # ensure_packages PKG...: installs those that are not installed yet.
 ensure_packages() {

@@ -18,14 +18,14 @@ void ReceptionController::choosePort(int port)
 {
     if (m_state == State::Ended)
         return;
-    if (m_port.portOpen())
+    if (m_port.portOpen() || m_port.isOpening())
         m_port.setPortOpen(false);
     prepare(port);
 }
 
 void ReceptionController::stop()
 {
-    if (m_state == State::Ended || !m_port.portOpen())
+    if (m_state == State::Ended || (!m_port.portOpen() && !m_port.isOpening()))
         return;
     m_view.setLampLit(Lamp::Shape1, false);
     m_port.setPortOpen(false);
@@ -66,6 +66,13 @@ void ReceptionController::lineLost()
     if (m_state == State::Ended)
         return;
     m_view.setLampLit(Lamp::Shape1, false);
+}
+
+void ReceptionController::portOpened()
+{
+    if (m_state == State::Ended)
+        return;
+    m_view.setLampLit(Lamp::Shape1, m_port.portOpen());
 }
 
 void ReceptionController::takeUserText(const QString& text)

@@ -37,6 +37,8 @@ public:
     void cycle();
     // The port closed itself on a failed line: its lamp goes out, as at a stop.
     void lineLost();
+    // The port has opened, once its look for other holders found none.
+    void portOpened();
     // What the box holds after the user's own edit.
     void takeUserText(const QString& text);
     // The window has gone: nothing more is read, lit or shown.

@@ -17,8 +17,12 @@ public:
     virtual void setInputLen(int length) = 0;
 
     virtual bool portOpen() const = 0;
-    // Opens or closes the port; a failed open leaves it closed.
+    // Opens or closes the port; a failed open leaves it closed. An open may
+    // complete later, once the line has been found free; closing meanwhile
+    // cancels it.
     virtual void setPortOpen(bool open) = 0;
+    // Whether an open is under way and not yet complete.
+    virtual bool isOpening() const { return false; }
     // Characters waiting to be read; none while the port is closed.
     virtual int inBufferCount() const = 0;
     // Takes the waiting characters, one character per received byte.

@@ -5,6 +5,8 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include "DeviceNames.h"
+#include "KernelConsole.h"
 #include "PortLock.h"
 
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <vector>
@@ -61,7 +64,7 @@ PortFailure noPermission(const QString& device)
     PortFailure failure{PortFailure::Kind::NoPermission};
     failure.user = userName();
     struct stat entry {};
-    if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
+    if (::stat(deviceNameBytes(device).constData(), &entry) != 0)
         return failure;
     const group* owner = ::getgrgid(entry.st_gid);
     failure.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
@@ -73,7 +76,7 @@ PortFailure noPermission(const QString& device)
 
 bool mayRead(const QString& device)
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, deviceNameBytes(device).constData(), R_OK, AT_EACCESS) == 0;
 }
 
 PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
@@ -86,66 +89,132 @@ PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
     return failure;
 }
 
-std::optional<PortFailure> lockFailure(const QString& name)
+PortFailure::Entry entryOf(int fileType)
 {
-    const LockFinding lock = checkLockFiles(name);
-    if (lock.state == LockFinding::State::Held) {
+    switch (fileType) {
+    case S_IFREG: return PortFailure::Entry::File;
+    case S_IFDIR: return PortFailure::Entry::Folder;
+    case S_IFIFO: return PortFailure::Entry::Fifo;
+    case S_IFLNK: return PortFailure::Entry::Link;
+    case S_IFSOCK: return PortFailure::Entry::Socket;
+    case S_IFCHR:
+    case S_IFBLK: return PortFailure::Entry::Device;
+    default: return PortFailure::Entry::Unknown;
+    }
+}
+
+PortFailure notSerial(PortFailure::Entry entry)
+{
+    PortFailure failure{PortFailure::Kind::NotSerial};
+    failure.entry = entry;
+    return failure;
+}
+
+std::optional<PortFailure> lockFailure(const QString& name, const QStringList& folders)
+{
+    const LockFinding lock = checkLockFiles(name, folders);
+    switch (lock.state) {
+    case LockFinding::State::Free: return std::nullopt;
+    case LockFinding::State::Held: {
         PortFailure failure{PortFailure::Kind::HeldByLock};
         failure.lockFile = lock.file;
         failure.holderPid = lock.owner.pid;
-        failure.holder =
-            lock.owner.program.isEmpty() ? programOf(lock.owner.pid) : lock.owner.program;
+        if (lock.owner.pid > 0)
+            failure.holder =
+                lock.owner.program.isEmpty() ? programOf(lock.owner.pid) : lock.owner.program;
         return failure;
     }
-    if (lock.state == LockFinding::State::StaleKept) {
+    case LockFinding::State::StaleKept: {
         PortFailure failure{PortFailure::Kind::StaleLock};
         failure.lockFile = lock.file;
         return failure;
     }
+    case LockFinding::State::NotAFile: {
+        PortFailure failure{PortFailure::Kind::LockNotFile};
+        failure.lockFile = lock.file;
+        failure.entry = entryOf(lock.fileType);
+        return failure;
+    }
+    }
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<PortFailure> LineGuard::refuseIfLocked() const
+// What the system's refusal to open the device means for the user.
+std::optional<PortFailure> systemRefusal(int error, const QString& device)
 {
-    return lockFailure(m_name);
-}
-
-std::optional<PortFailure> LineGuard::takeLine(qintptr handle) const
-{
-    const int descriptor = static_cast<int>(handle);
-    // A device without flock() (EINVAL): the other checks stand.
-    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return heldBy(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device));
-    // A terminal program may hold the line with no lock at all; its bytes
-    // and ours would be split between us. Root sees every such holder, an
-    // ordinary user those of their own.
-    if (const auto opener = openerOf(m_device))
-        return heldBy(PortFailure::Kind::HeldOpen, opener);
-    return std::nullopt;
-}
-
-PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
-{
-    switch (error.systemError) {
+    switch (error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
     case ENOTDIR: return missingDevice();
     case EACCES:
-    case EPERM: return noPermission(m_device);
-    case EBUSY:
-        // Another program's exclusive open keeps an ordinary user out.
-        return heldBy(PortFailure::Kind::HeldExclusive, openerOf(m_device));
-    default: break;
+    case EPERM: return noPermission(device);
+    case ELOOP: return PortFailure(PortFailure::Kind::LinkLoop);
+    case EMFILE:
+    case ENFILE: return PortFailure(PortFailure::Kind::TooManyFiles);
+    case EISDIR: return notSerial(PortFailure::Entry::Folder);
+    case ENOTTY: return notSerial(PortFailure::Entry::Device);
+    default: return std::nullopt;
     }
+}
+
+} // namespace
+
+LineGuard::Claim LineGuard::claim() const
+{
+    // Not even opened: opening the console could change it.
+    const QString console = consoleNameOf(m_name, kernelConsoles(m_places.consoleRoot));
+    if (!console.isEmpty()) {
+        PortFailure failure{PortFailure::Kind::Console};
+        failure.console = console;
+        return {{}, failure};
+    }
+    HeldLine line = HeldLine::open(deviceNameBytes(m_device));
+    if (!line.isOpen()) {
+        const int error = errno;
+        if (error == EBUSY) {
+            // Kept out by the exclusive flag of a program that may lock too.
+            if (const auto holder = flockHolderOf(m_device))
+                return {{}, heldOpen(PortFailure::Kind::HeldByFlock, holder)};
+            return {{}, PortFailure(PortFailure::Kind::HeldExclusive), true};
+        }
+        if (auto failure = systemRefusal(error, m_device))
+            return {{}, failure};
+        PortFailure failure{PortFailure::Kind::Other};
+        failure.systemError = error;
+        return {{}, failure};
+    }
+    struct stat entry {};
+    if (::fstat(line.descriptor(), &entry) != 0 || !S_ISCHR(entry.st_mode))
+        return {{}, notSerial(entryOf(int(entry.st_mode & S_IFMT)))};
+    termios settings{};
+    if (::tcgetattr(line.descriptor(), &settings) != 0)
+        return {{}, notSerial(PortFailure::Entry::Device)};
+    // A device without flock() (EINVAL): the other checks stand.
+    if (::flock(line.descriptor(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return {{}, heldOpen(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device))};
+    if (auto failure = lockFailure(m_name, m_places.lockFolders))
+        return {{}, failure};
+    return {std::move(line), std::nullopt};
+}
+
+PortFailure LineGuard::heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const
+{
+    return heldBy(kind, pid);
+}
+
+PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
+{
+    if (error.systemError == EBUSY)
+        return PortFailure(PortFailure::Kind::HeldExclusive);
+    if (auto failure = systemRefusal(error.systemError, m_device))
+        return *failure;
     if (error.kind == QSerialPort::DeviceNotFoundError)
         return missingDevice();
     if (error.kind == QSerialPort::PermissionError) {
         // Without the system's word: a lock file taken since our look, or
         // the device's permissions.
-        if (const auto lock = lockFailure(m_name))
+        if (const auto lock = lockFailure(m_name, m_places.lockFolders))
             return *lock;
         if (!mayRead(m_device))
             return noPermission(m_device);
@@ -158,14 +227,16 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
 
 #else // the port's own checks are all there is
 
-std::optional<PortFailure> LineGuard::refuseIfLocked() const
+LineGuard::Claim LineGuard::claim() const
 {
-    return std::nullopt;
+    return {};
 }
 
-std::optional<PortFailure> LineGuard::takeLine(qintptr) const
+PortFailure LineGuard::heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const
 {
-    return std::nullopt;
+    PortFailure failure{kind};
+    failure.holderPid = pid.value_or(0);
+    return failure;
 }
 
 PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldLine.h"
+#include "LinePlaces.h"
 #include "PortFailure.h"
 #include "SerialLine.h"
 
@@ -8,30 +10,39 @@
 #include <optional>
 
 // The checks around one opening of a device that Qt Serial Port leaves to
-// us, so that one line has one reader: another program's lock file of any
-// format, flock() or open descriptor keeps us out, and our exclusive flock()
-// keeps others out while the port is open. The port opens the device's real
-// path, so that its own lock file carries the device's name.
+// us, so that one line has one reader, made before the port touches the
+// line: the kernel's console, a name that is no serial line, another
+// program's flock() or lock file of any format keep us out, and our own
+// exclusive flock() keeps others out while the port is open. The port opens
+// the device's real path, so that its own lock file carries the device's name.
 class LineGuard {
 public:
     // `name` as COM n gives it (perhaps a link), `device` the device it leads to.
-    LineGuard(QString name, QString device) : m_name(std::move(name)), m_device(std::move(device))
+    LineGuard(QString name, QString device, LinePlaces places)
+        : m_name(std::move(name)), m_device(std::move(device)), m_places(std::move(places))
     {
     }
 
-    // Before the port opens: nobody holds a lock file for the device under
-    // either name. Stale lock files go.
-    std::optional<PortFailure> refuseIfLocked() const;
-    // Once the port is open on this descriptor: takes the line with an
-    // exclusive flock(), held for as long as the descriptor stays open, and
-    // finds nobody else with the device open.
-    std::optional<PortFailure> takeLine(qintptr handle) const;
+    // What taking the line gave: the line held, or why not.
+    struct Claim {
+        HeldLine line;
+        std::optional<PortFailure> failure;
+        // Refused as opened exclusively by another program, which the look
+        // for other openers may name.
+        bool holderUnknown = false;
+    };
+    // Takes the line without changing it; the look for other openers is left
+    // to the caller, since it can take long. Stale lock files go.
+    Claim claim() const;
+    // The line is open in this other process.
+    PortFailure heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const;
     // Why the port's own opening failed.
     PortFailure openFailure(const SerialLine::OpenError& error) const;
 
 private:
     QString m_name;
     QString m_device;
+    LinePlaces m_places;
 };
 
 // A failure for a device that is not there, naming the machine's ports.

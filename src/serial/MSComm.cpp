@@ -2,25 +2,40 @@
 
 #include "DeviceNames.h"
 #include "LineGuard.h"
+#include "MachineLineKeeper.h"
 #include "PortName.h"
 #include "QtSerialLine.h"
 
-MSComm::MSComm(QObject* parent) : MSComm(std::make_unique<QtSerialLine>(), parent) {}
+MSComm::MSComm(QObject* parent)
+    : MSComm(std::make_unique<QtSerialLine>(), std::make_unique<MachineLineKeeper>(), parent)
+{
+}
 
-MSComm::MSComm(std::unique_ptr<SerialLine> line, QObject* parent)
-    : QObject(parent), m_line(std::move(line))
+MSComm::MSComm(std::unique_ptr<SerialLine> line, std::unique_ptr<LineKeeper> keeper,
+               QObject* parent)
+    : QObject(parent), m_line(std::move(line)), m_keeper(std::move(keeper))
 {
     connect(m_line.get(), &SerialLine::readyRead, this, &MSComm::dataArrived);
     connect(m_line.get(), &SerialLine::errorOccurred, this, &MSComm::noteError);
+    connect(m_keeper.get(), &LineKeeper::lookDone, this, &MSComm::lookDone);
+    connect(m_keeper.get(), &LineKeeper::othersChanged, this, &MSComm::othersChanged);
 }
 
-MSComm::~MSComm() = default;
+MSComm::~MSComm()
+{
+    // No look answers, and no watch tells, once the component goes.
+    m_keeper->release();
+}
 
 bool MSComm::setCommPort(int port)
 {
     if (port < 1 || portOpen())
         return false;
+    if (m_opening)
+        setPortOpen(false);
     m_commPort = port;
+    // Looked at while the port is closed, the line can open at once later.
+    m_keeper->lookAhead(realDevicePath(device()));
     return true;
 }
 
@@ -43,25 +58,43 @@ QString MSComm::device() const
 
 void MSComm::setPortOpen(bool open)
 {
-    if (open == portOpen())
-        return;
     if (!open) {
-        m_line->close();
+        if (m_opening) {
+            m_opening = false;
+            m_keeper->release();
+        }
+        if (portOpen())
+            closeLine();
         return;
     }
+    if (portOpen() || m_opening)
+        return;
 
     m_lineDevice = device();
-    const QString real = realDevicePath(m_lineDevice);
-    const LineGuard guard(m_lineDevice, real);
-    if (const auto failure = guard.refuseIfLocked())
-        return fail(*failure);
-    if (const auto error = m_line->open(real, m_settings))
-        return fail(guard.openFailure(*error));
-    if (const auto failure = guard.takeLine(m_line->handle())) {
-        m_line->close();
+    m_lineTarget = realDevicePath(m_lineDevice);
+    m_opening = true;
+    if (const auto failure = m_keeper->claim(m_lineDevice, m_lineTarget, m_places)) {
+        m_opening = false;
         return fail(*failure);
     }
+}
+
+void MSComm::lookDone(const std::optional<PortFailure>& held)
+{
+    if (!m_opening)
+        return;
+    m_opening = false;
+    if (held) {
+        m_keeper->release();
+        return fail(*held);
+    }
+    if (const auto error = m_line->open(m_lineTarget, m_settings)) {
+        m_keeper->release();
+        return fail(LineGuard(m_lineDevice, m_lineTarget, m_places).openFailure(*error));
+    }
     m_closingOnError = false;
+    m_warning.reset();
+    m_keeper->keep();
     // Reception starts now: what a pseudo-terminal kept while the port was
     // closed is gone, as on a real line.
     m_line->clearInput();
@@ -69,6 +102,29 @@ void MSComm::setPortOpen(bool open)
     // no reason to give up reception.
     m_line->setDataTerminalReady(true);
     m_line->setRequestToSend(false);
+    Q_EMIT opened();
+}
+
+void MSComm::othersChanged(const std::optional<PortFailure>& other)
+{
+    if (!portOpen())
+        return;
+    // Reception goes on: the line is still ours to read, and the user, told,
+    // can end the other program.
+    m_warning = other;
+    if (other) {
+        m_warning->device = m_lineDevice;
+        Q_EMIT warned(*m_warning);
+    } else {
+        Q_EMIT opened(); // the line is ours alone again
+    }
+}
+
+void MSComm::closeLine()
+{
+    m_line->close();
+    m_keeper->release();
+    m_warning.reset();
 }
 
 void MSComm::fail(PortFailure failure)
@@ -113,6 +169,6 @@ void MSComm::closeAfterError()
     m_closingOnError = false;
     if (!portOpen())
         return;
-    m_line->close();
+    closeLine();
     fail(PortFailure(PortFailure::Kind::LineLost));
 }

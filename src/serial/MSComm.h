@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CommPort.h"
+#include "LineKeeper.h"
+#include "LinePlaces.h"
 #include "PortFailure.h"
 #include "SerialLine.h"
 #include "SerialSettings.h"
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The window's serial component: port number, settings and read length, and a
 // port that is opened for reception only. Received bytes wait in its buffer
@@ -21,11 +24,13 @@ public:
 
     // On the machine's line, through Qt Serial Port.
     explicit MSComm(QObject* parent = nullptr);
-    // On the line given.
-    explicit MSComm(std::unique_ptr<SerialLine> line, QObject* parent = nullptr);
+    // On the line given, kept safe by the keeper given.
+    MSComm(std::unique_ptr<SerialLine> line, std::unique_ptr<LineKeeper> keeper,
+           QObject* parent = nullptr);
     ~MSComm() override;
 
     int commPort() const { return m_commPort; }
+    // Also cancels an open under way: another port is wanted now.
     bool setCommPort(int port) override;
 
     QString settings() const { return m_settingsText; }
@@ -35,9 +40,15 @@ public:
     void setInputLen(int length) override { m_inputLen = qMax(0, length); }
 
     bool portOpen() const override { return m_line->isOpen(); }
-    // Opens (read-only, DTR raised, RTS low) or closes the port. A failed open
-    // leaves it closed and says why with failed(), before this returns.
+    // Opens (read-only, DTR raised, RTS low) or closes the port. An open
+    // first looks, without touching the line, for anything that holds it;
+    // the port opens once that look has found nothing, perhaps after this
+    // returns: opened() or failed() tells. A refusal known at once is said
+    // before this returns. Closing during the look cancels it, and neither
+    // follows; opening again during the look changes nothing.
     void setPortOpen(bool open) override;
+    // Whether the look before an open is under way.
+    bool isOpening() const override { return m_opening; }
 
     int inBufferCount() const override;
     QString input() override;
@@ -45,24 +56,44 @@ public:
     // The device that the next open uses.
     QString device() const;
 
+    // Where the lock files and the kernel's consoles are looked for.
+    void setLinePlaces(const LinePlaces& places) { m_places = places; }
+    // While the port is open: the other program that has opened the line
+    // too, for as long as it has it open.
+    const std::optional<PortFailure>& warning() const { return m_warning; }
+
 Q_SIGNALS:
     // New bytes wait in the buffer.
     void dataArrived();
-    // An open failed, or the line failed while open (cable pulled, adapter
-    // unplugged: LineLost) and the port was closed. The failure names the
-    // device of that open, even when COM n stands for another one by now.
+    // The port is open: the look for other holders of the line found none.
+    void opened();
+    // An open was refused, or the line failed while open and the port was
+    // closed.
     void failed(const PortFailure& failure);
+    // The port stays open, but the user must know of it: another program
+    // has opened the line too. Said once per such event.
+    void warned(const PortFailure& warning);
 
 private:
+    // The failures name the device of that open, even when COM n stands for
+    // another one by now.
     void fail(PortFailure failure);
+    void lookDone(const std::optional<PortFailure>& held);
+    void othersChanged(const std::optional<PortFailure>& other);
+    void closeLine();
     void noteError(QSerialPort::SerialPortError error);
     void closeAfterError();
 
     std::unique_ptr<SerialLine> m_line;
+    std::unique_ptr<LineKeeper> m_keeper;
+    LinePlaces m_places;
     int m_commPort = 1;
     SerialSettings m_settings; // 9600,n,8,1
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
     QString m_lineDevice;          // the device of the last open
+    QString m_lineTarget;          // and where it leads
+    bool m_opening = false;        // the look before the open is under way
+    std::optional<PortFailure> m_warning;
     bool m_closingOnError = false; // a close after a line error is on its way
 };

@@ -16,8 +16,17 @@ struct PortFailure {
         NoPermission,  // the user may not read the device
         StaleLock,     // a lock file of an ended process that we may not remove
         LineLost,      // unplugged or failed while receiving
+        NotSerial,     // a file, a folder, a FIFO or a device that is not a serial line
+        LinkLoop,      // the name's links lead round in a loop
+        TooManyFiles,  // the program or the system has too many files open
+        LockNotFile,   // something other than a file in a lock file's place
+        Console,       // the kernel's console
+        AlsoOpened,    // a warning: another program opened the line we receive on
         Other,
     };
+
+    // What a name leads to, where it is not what was expected.
+    enum class Entry { Unknown, File, Folder, Fifo, Link, Socket, Device };
 
     explicit PortFailure(Kind kind = Kind::Other) : kind(kind) {}
 
@@ -25,7 +34,9 @@ struct PortFailure {
     QString device;           // the device the failure is about, as COM n named it
     QString holder;           // the holding program, when known
     qint64 holderPid = 0;     // and its PID; 0 when we may not see it
-    QString lockFile;         // HeldByLock, StaleLock
+    QString lockFile;         // HeldByLock, StaleLock, LockNotFile
+    Entry entry = Entry::Unknown; // NotSerial, LockNotFile: what stands there
+    QString console;              // Console: the kernel's name for the line (ttyS0)
     QString group;            // NoPermission: the device's group
     QString user;             // NoPermission: who runs the program
     bool isOwner = false;     // NoPermission: the user owns the device

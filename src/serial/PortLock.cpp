@@ -11,17 +11,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
-
-// The lock folder, and the others where Qt Serial Port puts its lock file
-// when that one is not writable.
-constexpr const char* kLockFolders[] = {
-    "/run/lock",       "/var/lock",         "/etc/locks", "/var/spool/locks",
-    "/var/spool/uucp", "/var/lock/lockdev", "/tmp",       "/var/tmp"};
 
 std::optional<qint64> positiveNumber(QByteArrayView text)
 {
@@ -82,30 +77,81 @@ std::optional<qint64> flockHolder(const QByteArray& procLocks, unsigned major, u
     return std::nullopt;
 }
 
-LockFinding checkLockFiles(const QString& device)
+namespace {
+
+enum class Read { Absent, Content, NotAFile, Unreadable };
+
+// A lock file's content, read only if it is a regular file, without
+// following a link and without ever blocking.
+Read readLockFile(const QString& path, QByteArray& content, int& fileType)
+{
+    const QByteArray name = deviceNameBytes(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0)
+        return errno == ENOENT ? Read::Absent : Read::Unreadable;
+    fileType = int(entry.st_mode & S_IFMT);
+    if (!S_ISREG(entry.st_mode))
+        return Read::NotAFile;
+    const int file =
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        if (errno == ENOENT)
+            return Read::Absent;
+        if (errno == ELOOP) {
+            fileType = int(S_IFLNK);
+            return Read::NotAFile;
+        }
+        return Read::Unreadable;
+    }
+    // Put in its place since we looked: what stands there now counts.
+    struct stat opened {};
+    if (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        fileType = int(opened.st_mode & S_IFMT);
+        ::close(file);
+        return Read::NotAFile;
+    }
+    char buffer[512];
+    const ssize_t length = ::read(file, buffer, sizeof buffer);
+    ::close(file);
+    content = QByteArray(buffer, qMax<ssize_t>(length, 0));
+    return Read::Content;
+}
+
+} // namespace
+
+LockFinding checkLockFiles(const QString& device, const QStringList& lockFolders)
 {
     QStringList folders;
-    for (const char* folder : kLockFolders) {
-        const QString path = QFileInfo(QString::fromLatin1(folder)).canonicalFilePath();
+    for (const QString& folder : lockFolders) {
+        const QString path = QFileInfo(folder).canonicalFilePath();
         if (!path.isEmpty() && !folders.contains(path))
             folders << path;
     }
     const QStringList names = lockFileNames(device, realDevicePath(device));
     const QString host = QSysInfo::machineHostName();
+    const qint64 self = QCoreApplication::applicationPid();
     for (const QString& folder : folders) {
         for (const QString& name : names) {
             const QString path = folder + QLatin1Char('/') + name;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            QByteArray content;
+            int fileType = 0;
+            const Read read = readLockFile(path, content, fileType);
+            if (read == Read::Absent || read == Read::Unreadable)
                 continue;
-            const auto owner = parseLockFile(file.read(512));
-            file.close();
+            if (read == Read::NotAFile)
+                return {LockFinding::State::NotAFile, path, {}, fileType};
+            // Made, not yet written: its program is taking the line now.
+            if (content.isEmpty())
+                return {LockFinding::State::Held, path, {}, 0};
+            const auto owner = parseLockFile(content);
+            const bool ours = owner && owner->pid == self;
             // A lock of another machine (a shared lock folder) cannot be
             // checked here: it holds.
-            if (owner && (isAlive(owner->pid) || (!owner->host.isEmpty() && owner->host != host)))
-                return {LockFinding::State::Held, path, *owner};
-            if (!QFile::remove(path) && QFileInfo::exists(path))
-                return {LockFinding::State::StaleKept, path, owner.value_or(LockOwner{})};
+            if (owner && !ours &&
+                (isAlive(owner->pid) || (!owner->host.isEmpty() && owner->host != host)))
+                return {LockFinding::State::Held, path, *owner, 0};
+            if (::unlink(deviceNameBytes(path).constData()) != 0 && errno != ENOENT)
+                return {LockFinding::State::StaleKept, path, owner.value_or(LockOwner{}), 0};
         }
     }
     return {};
@@ -114,29 +160,12 @@ LockFinding checkLockFiles(const QString& device)
 std::optional<qint64> flockHolderOf(const QString& device)
 {
     struct stat entry {};
-    if (::stat(QFile::encodeName(device).constData(), &entry) != 0)
+    if (::stat(deviceNameBytes(device).constData(), &entry) != 0)
         return std::nullopt;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
         return std::nullopt;
     return flockHolder(locks.readAll(), ::major(entry.st_dev), ::minor(entry.st_dev), entry.st_ino);
-}
-
-std::optional<qint64> openerOf(const QString& device)
-{
-    const QString wanted = realDevicePath(device);
-    const qint64 self = QCoreApplication::applicationPid();
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const auto pid = positiveNumber(entry.toLatin1());
-        if (!pid || *pid == self)
-            continue;
-        const QDir fds(proc.filePath(entry + QStringLiteral("/fd")));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
-            if (fd.symLinkTarget() == wanted)
-                return pid;
-    }
-    return std::nullopt;
 }
 
 QString programOf(qint64 pid)

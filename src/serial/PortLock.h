@@ -32,24 +32,26 @@ QStringList lockFileNames(const QString& device, const QString& target);
 std::optional<qint64> flockHolder(const QByteArray& procLocks, unsigned major, unsigned minor,
                                   quint64 inode);
 
-// What the lock folder says about a device.
+// What the lock folders say about a device.
 struct LockFinding {
-    enum class State { Free, Held, StaleKept };
+    enum class State { Free, Held, StaleKept, NotAFile };
     State state = State::Free;
-    QString file;    // the lock file in question
-    LockOwner owner; // for Held
+    QString file;     // the lock file in question
+    LockOwner owner;  // for Held; no PID for a file still being written
+    int fileType = 0; // for NotAFile: what stands there (st_mode & S_IFMT)
 };
 
-// Looks for the device's lock files, under the name COM n gave and under the
-// device's own; one of a live process, ours or another user's, means the line
-// is held. One left by a process that has ended is removed where we may (Qt
-// Serial Port would take a live one of another format for stale).
-LockFinding checkLockFiles(const QString& device);
+// Looks for the device's lock files in these folders, under the name COM n
+// gave and under the device's own; one of a live process, another user's
+// too, or one still empty (its program is writing it), means the line is
+// held. One left by a process that has ended, or naming this very process,
+// is removed where we may (Qt Serial Port would take a live one of another
+// format for stale). Nothing is read that is not a regular file, and nothing
+// blocks: a FIFO, a device, a folder or a link in a lock file's place is
+// reported, untouched.
+LockFinding checkLockFiles(const QString& device, const QStringList& lockFolders);
 
 // The process holding an flock() on the device, if any.
 std::optional<qint64> flockHolderOf(const QString& device);
-// A process other than ours that has the device open, if we may see one: an
-// ordinary user sees only the descriptors of their own processes.
-std::optional<qint64> openerOf(const QString& device);
 // The program's name of a live process ("minicom"); empty when unknown.
 QString programOf(qint64 pid);

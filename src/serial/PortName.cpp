@@ -1,5 +1,6 @@
 #include "PortName.h"
 
+#include "DeviceNames.h"
 #include "PortList.h"
 
 #include <QtGlobal>
@@ -9,7 +10,11 @@ namespace {
 QString chosenDevice(int port)
 {
     const QByteArray variable = "SORVANE_COM" + QByteArray::number(port);
+#ifdef Q_OS_WIN
     return qEnvironmentVariable(variable.constData());
+#else
+    return deviceNameFromBytes(qgetenv(variable.constData()));
+#endif
 }
 
 QString deviceAmong(int port, const QList<PortRecord>& ports)

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "DeviceNames.h"
 #include "PortListing.h"
 
 #include <QCommandLineOption>
@@ -84,8 +85,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 QStringList CommandLine::arguments(int argc, char* argv[])
 {
     QStringList list;
+    // A device's name reaches open() as the bytes it was given.
     for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
+        list << deviceNameFromBytes(QByteArray(argv[i]));
     return list;
 }
 
@@ -119,9 +121,9 @@ std::optional<int> CommandLine::runBeforeWindow() const
     }
     // Read afresh wherever a port is resolved: set once, before any is.
     if (com1)
-        qputenv("SORVANE_COM1", com1->toLocal8Bit());
+        qputenv("SORVANE_COM1", deviceNameBytes(*com1));
     if (com2)
-        qputenv("SORVANE_COM2", com2->toLocal8Bit());
+        qputenv("SORVANE_COM2", deviceNameBytes(*com2));
     if (action == Action::ListPorts) {
         print(stdout, portListing());
         return 0;

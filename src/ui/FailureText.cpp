@@ -41,6 +41,22 @@ QString permissionText(const PortFailure& failure)
         .arg(failure.group, user);
 }
 
+// What stands where a device or a lock file was expected.
+QString entryText(PortFailure::Entry entry)
+{
+    using Entry = PortFailure::Entry;
+    switch (entry) {
+    case Entry::File: return tr("un file normale");
+    case Entry::Folder: return tr("una cartella");
+    case Entry::Fifo: return tr("una FIFO (una coda tra programmi)");
+    case Entry::Link: return tr("un collegamento simbolico");
+    case Entry::Socket: return tr("un socket");
+    case Entry::Device: return tr("un dispositivo di altro tipo");
+    case Entry::Unknown: break;
+    }
+    return tr("qualcosa di altro tipo");
+}
+
 } // namespace
 
 QString failureText(const PortFailure& failure)
@@ -56,6 +72,10 @@ QString failureText(const PortFailure& failure)
                   "Un'altra si sceglie con SORVANE_COM1 o SORVANE_COM2.")
             .arg(failure.machinePorts.join(QStringLiteral(", ")));
     case Kind::HeldByLock:
+        if (failure.holderPid <= 0)
+            return tr("la linea è occupata secondo il file di blocco %1, ancora vuoto: un "
+                      "programma lo sta scrivendo. Se resta vuoto, va cancellato (sudo rm %1).")
+                .arg(failure.lockFile);
         return tr("la linea è occupata da %1, secondo il file di blocco %2.")
             .arg(holderText(failure), failure.lockFile);
     case Kind::HeldByFlock:
@@ -70,6 +90,34 @@ QString failureText(const PortFailure& failure)
                   "rimuovere: va cancellato (sudo rm %1).")
             .arg(failure.lockFile);
     case Kind::LineLost: return tr("dispositivo scollegato o linea guasta.");
+    case Kind::NotSerial:
+        return tr("non è una linea seriale, ma %1. Come COM 1 o COM 2 va indicata una porta "
+                  "seriale, con --com1, --com2, SORVANE_COM1 o SORVANE_COM2 (per esempio "
+                  "/dev/ttyUSB0); sorvane --list-ports elenca quelle del computer.")
+            .arg(entryText(failure.entry));
+    case Kind::LinkLoop:
+        return tr("il nome porta a un giro di collegamenti simbolici che non arriva ad alcun "
+                  "dispositivo: va indicato il dispositivo stesso (ls -l mostra dove porta "
+                  "ciascun collegamento).");
+    case Kind::TooManyFiles:
+        return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso qualche "
+                  "programma, o alzato il limite (ulimit -n), e poi riprovato.");
+    case Kind::LockNotFile:
+        return tr("al posto del file di blocco %1 c'è %2, che nessun programma per porte "
+                  "seriali vi lascia: va rimosso (sudo rm -r %1), poi riprovato.")
+            .arg(failure.lockFile, entryText(failure.entry));
+    case Kind::Console:
+        return tr("la linea è la console del sistema (%1): il kernel vi scrive i suoi messaggi "
+                  "e vi può attendere un accesso. Per liberarla va tolto console=%1 dalla riga "
+                  "di comando del kernel (GRUB_CMDLINE_LINUX in /etc/default/grub, poi sudo "
+                  "update-grub e un riavvio) e fermato l'accesso su di essa (sudo systemctl "
+                  "disable --now serial-getty@%1.service); altrimenti si scelga un'altra porta.")
+            .arg(failure.console);
+    case Kind::AlsoOpened:
+        return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri in "
+                  "arrivo e alcuni telegrammi andranno persi. La ricezione continua; va chiuso "
+                  "l'altro programma.")
+            .arg(holderText(failure));
     case Kind::Other: break;
     }
     if (failure.systemError != 0)

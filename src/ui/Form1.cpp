@@ -213,6 +213,8 @@ void Form1::wire()
 
     connect(m_comm1, &MSComm::dataArrived, reception, &ReceptionController::cycle);
     connect(m_comm1, &MSComm::failed, this, &Form1::portFailed);
+    connect(m_comm1, &MSComm::opened, reception, &ReceptionController::portOpened);
+    connect(m_comm1, &MSComm::warned, this, &Form1::portWarned);
     connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
 
     m_option1->setChecked(true);
@@ -237,6 +239,19 @@ void Form1::portFailed(const PortFailure& failure)
                              ? tr("Collegamento perso su %1: %2")
                              : tr("Impossibile aprire %1: %2");
     tellFailure(what.arg(failure.device, failureText(failure)));
+}
+
+void Form1::portWarned(const PortFailure&)
+{
+    tellFailure(warningText());
+}
+
+QString Form1::warningText() const
+{
+    const auto& warning = m_comm1->warning();
+    if (!warning)
+        return {};
+    return tr("Attenzione su %1: %2").arg(warning->device, failureText(*warning));
 }
 
 void Form1::tellFailure(const QString& why)
@@ -264,10 +279,10 @@ void Form1::setLampLit(Lamp which, bool lit)
 {
     Shape* shape = lamp(which);
     shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
-    // An open port has no failure to tell of. Lit once a pass: only a reason
-    // still shown is cleared.
-    if (which == Lamp::Shape1 && lit && !shape->toolTip().isEmpty())
-        shape->setToolTip(QString());
+    // An open port has no failure to tell of, only a warning while another
+    // program has the line too. Lit once a pass: set only when it changes.
+    if (which == Lamp::Shape1 && lit && shape->toolTip() != warningText())
+        shape->setToolTip(warningText());
 }
 
 Shape* Form1::lamp(Lamp which) const

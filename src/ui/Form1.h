@@ -47,7 +47,10 @@ private:
     // Says why the port did not open or was lost, in the port lamp's tool tip
     // (which its accessible description carries) and on standard error.
     void portFailed(const PortFailure& failure);
+    // Likewise, while the port stays open: another program has the line too.
+    void portWarned(const PortFailure& warning);
     void tellFailure(const QString& why);
+    QString warningText() const;
 
     // ReceptionView
     void showReceivedText(const QString& text) override;

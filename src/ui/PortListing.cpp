@@ -3,9 +3,13 @@
 #include "PortList.h"
 #include "PortName.h"
 
+#ifdef Q_OS_UNIX
+#include "KernelConsole.h"
+#endif
+
 namespace {
 
-QString section(const QString& title, const QList<PortRecord>& ports)
+QString section(const QString& title, const QList<PortRecord>& ports, const QStringList& consoles)
 {
     QString text = title + QLatin1Char(':');
     if (ports.isEmpty())
@@ -13,7 +17,10 @@ QString section(const QString& title, const QList<PortRecord>& ports)
     text += QLatin1Char('\n');
     for (const PortRecord& port : ports)
         text +=
-            QStringLiteral("  ") + describedPath(port.path, port.description) + QLatin1Char('\n');
+            QStringLiteral("  ") + describedPath(port.path, port.description) +
+            (consoles.contains(port.name) ? QStringLiteral(" (the kernel's console: not opened)")
+                                          : QString()) +
+            QLatin1Char('\n');
     return text;
 }
 
@@ -21,13 +28,23 @@ QString section(const QString& title, const QList<PortRecord>& ports)
 
 QString portListing()
 {
-    const QList<PortRecord> ports = machinePorts();
+#ifdef Q_OS_UNIX
+    return portListing(machinePorts(), kernelConsoles(QStringLiteral("/")));
+#else
+    return portListing(machinePorts(), {});
+#endif
+}
+
+QString portListing(const QList<PortRecord>& ports, const QStringList& consoles)
+{
     QList<PortRecord> others = ports;
     others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
 
-    QString text = section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports));
+    QString text =
+        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), consoles);
     if (!others.isEmpty())
-        text += section(QStringLiteral("Other serial ports, without a COM number"), others);
+        text +=
+            section(QStringLiteral("Other serial ports, without a COM number"), others, consoles);
     for (const int port : {1, 2})
         text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port, ports));
     return text;

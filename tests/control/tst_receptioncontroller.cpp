@@ -266,6 +266,30 @@ private Q_SLOTS:
         QCOMPARE(r.log, log);
     }
 
+    // "Blocca" or another port during an open under way cancels it.
+    void stopOrChoiceDuringTheOpenCancelsIt_data()
+    {
+        QTest::addColumn<bool>("choice");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("Blocca") << false << QStringList{"Shape1 off", "close"};
+        QTest::newRow("COM 2") << true
+                               << QStringList{"close", "input length 0", "port 2",
+                                              "settings 300,N,8,1", "Shape1 off"};
+    }
+    void stopOrChoiceDuringTheOpenCancelsIt()
+    {
+        QFETCH(bool, choice);
+        QFETCH(QStringList, log);
+        Reception r;
+        r.port.opening = true;
+        if (choice)
+            r.controller.choosePort(2);
+        else
+            r.controller.stop();
+        QCOMPARE(r.log, log);
+        QVERIFY(!r.port.isOpening());
+    }
+
     // A stop or a port choice ends no run: the next click resumes it, and
     // neither touches the text, the device lamps or the count of idle ticks.
     void stopKeepsTextAndLamps()

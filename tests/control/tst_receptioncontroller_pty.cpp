@@ -24,6 +24,7 @@ struct ReceptionOnLine {
         qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
         qputenv("SORVANE_COM2", com2.device().toLocal8Bit());
         QObject::connect(&comm, &MSComm::dataArrived, context, [this] { controller.cycle(); });
+        QObject::connect(&comm, &MSComm::opened, context, [this] { controller.portOpened(); });
         controller.setUp();
     }
 };
@@ -51,7 +52,7 @@ private Q_SLOTS:
     {
         ReceptionOnLine line(this);
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
         QVERIFY(line.view.isLit(Lamp::Shape1));
 
         QString expected;
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         ReceptionOnLine line(this);
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
 
         QString expected;
         for (int code = 0; code < 256; ++code) {
@@ -90,13 +91,13 @@ private Q_SLOTS:
     {
         ReceptionOnLine line(this);
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
         line.controller.choosePort(2);
         QVERIFY(!line.comm.portOpen());
         QVERIFY(!line.view.isLit(Lamp::Shape1));
 
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
         QVERIFY(line.com2.send("on COM 2"));
         QTRY_COMPARE(line.view.shown, "on COM 2");
         const termios tio = line.com2.deviceSettings();

@@ -1,13 +1,18 @@
 #include "CpuTime.h"
+#include "FakeLineKeeper.h"
 #include "FakeSerialLine.h"
 #include "MSComm.h"
 #include "PtyPair.h"
 
+#include "DeviceNames.h"
+
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(PortFailure::Kind)
 
@@ -50,17 +55,20 @@ struct Line {
         qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
         comm.setSettings("300,N,8,1");
     }
+    // Opens the port and waits for the look before it to end.
     bool open()
     {
         comm.setPortOpen(true);
-        return comm.portOpen();
+        return QTest::qWaitFor([this] { return !comm.isOpening(); }, 10000) && comm.portOpen();
     }
 };
 
-// COM 1 on a line that writes down what is done with it.
+// COM 1 on a line that writes down what is done with it, kept by a keeper
+// that does likewise.
 struct FakeLine {
     FakeSerialLine* line = new FakeSerialLine;
-    MSComm comm{std::unique_ptr<SerialLine>(line)};
+    FakeLineKeeper* keeper = new FakeLineKeeper;
+    MSComm comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
     Failures failures{comm};
 
     FakeLine()
@@ -130,6 +138,22 @@ private Q_SLOTS:
         QCOMPARE(line.comm.input(), "h");
     }
 
+    // A name is bytes to the system: one that is not UTF-8 reaches open()
+    // unchanged.
+    void opensByANameThatIsNotUtf8()
+    {
+        Line line;
+        QTemporaryDir links;
+        const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
+        QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
+        qputenv("SORVANE_COM1", name);
+        QCOMPARE(deviceNameBytes(line.comm.device()), name);
+        QVERIFY2(line.open(), qPrintable(line.failures.last()));
+        QVERIFY(line.pty.send("x"));
+        QTRY_COMPARE(line.comm.inBufferCount(), 1);
+        QCOMPARE(line.comm.input(), "x");
+    }
+
     void startsEmptyAfterOpen()
     {
         Line line;
@@ -183,15 +207,15 @@ private Q_SLOTS:
         Failures failures(second);
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
-        QCOMPARE(failures.said.size(), 1);
-        QCOMPARE(failures.said[0].kind, Kind::HeldByLock);
+        QCOMPARE(failures.said.size(), 1); // our flock() holds: known at once
+        QCOMPARE(failures.said[0].kind, Kind::HeldByFlock);
         QCOMPARE(failures.said[0].holderPid, QCoreApplication::applicationPid());
         QCOMPARE(failures.said[0].device, line.pty.device());
         QVERIFY(line.comm.portOpen());
 
         line.comm.setPortOpen(false); // released: the other may have it now
         second.setPortOpen(true);
-        QVERIFY2(second.portOpen(), qPrintable(failures.last()));
+        QTRY_VERIFY2(second.portOpen(), qPrintable(failures.last()));
         QCOMPARE(failures.said.size(), 1);
     }
 
@@ -210,7 +234,7 @@ private Q_SLOTS:
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
         comm.setPortOpen(true);
-        QVERIFY2(comm.portOpen(), qPrintable(failures.last()));
+        QTRY_VERIFY2(comm.portOpen(), qPrintable(failures.last()));
         QString received;
         QTRY_VERIFY_WITH_TIMEOUT(
             (received += comm.input()).contains(QStringLiteral("\u0016F\u0016F")), 10000);
@@ -252,6 +276,120 @@ private Q_SLOTS:
         QVERIFY(fake.comm.portOpen());
         QCOMPARE(fake.line->calls,
                  (QStringList{"open /nonexistent/ttyUSB0 300", "DTR on", "RTS off"}));
+        QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "keep"}));
+    }
+
+    // The port opens once the look for other holders is done; until then it
+    // is closed, and the line untouched.
+    void opensOnlyOnceTheLookIsDone()
+    {
+        FakeLine fake;
+        fake.keeper->answersAtOnce = false;
+        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        fake.comm.setPortOpen(true);
+        fake.comm.setPortOpen(true); // during the look: changes nothing
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList());
+        QCOMPARE(fake.keeper->calls, QStringList{"claim /nonexistent/ttyUSB0"});
+        QCOMPARE(opened.size(), 0);
+
+        fake.keeper->answer(std::nullopt);
+        QVERIFY(fake.comm.portOpen());
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(fake.failures.said.isEmpty());
+    }
+
+    void closingDuringTheLookCancelsIt()
+    {
+        FakeLine fake;
+        fake.keeper->answersAtOnce = false;
+        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        fake.comm.setPortOpen(true);
+        fake.comm.setPortOpen(false);
+        QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
+        fake.keeper->lookDone(std::nullopt); // a late answer is no answer
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList());
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(fake.failures.said.isEmpty());
+    }
+
+    // Another port chosen during the look: the first one is no longer wanted.
+    void choosingAnotherPortCancelsTheLook()
+    {
+        FakeLine fake;
+        fake.keeper->answersAtOnce = false;
+        fake.comm.setPortOpen(true);
+        QVERIFY(fake.comm.setCommPort(2));
+        QVERIFY(!fake.comm.isOpening());
+        QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
+        fake.keeper->answer(std::nullopt);
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList());
+    }
+
+    void heldLineFoundByTheLookIsNeverTouched()
+    {
+        FakeLine fake;
+        fake.keeper->answersAtOnce = false;
+        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        fake.comm.setPortOpen(true);
+        PortFailure held(Kind::HeldOpen);
+        held.holder = "minicom";
+        held.holderPid = 4242;
+        fake.keeper->answer(held);
+        QVERIFY(!fake.comm.portOpen());
+        QCOMPARE(fake.line->calls, QStringList());
+        QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(fake.failures.said.size(), 1);
+        QCOMPARE(fake.failures.said[0].kind, Kind::HeldOpen);
+        QCOMPARE(fake.failures.said[0].holderPid, 4242);
+        QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
+    }
+
+    void refusedClaimIsSaidAtOnce()
+    {
+        FakeLine fake;
+        fake.keeper->refusal = PortFailure(Kind::Console);
+        fake.comm.setPortOpen(true);
+        QVERIFY(!fake.comm.portOpen());
+        QVERIFY(!fake.comm.isOpening());
+        QCOMPARE(fake.line->calls, QStringList());
+        QCOMPARE(fake.failures.said.size(), 1);
+        QCOMPARE(fake.failures.said[0].kind, Kind::Console);
+    }
+
+    // Another program opens the line while we receive: said once, the port
+    // stays open, and the warning holds until the other has let go.
+    void laterOpenerIsWarnedOfAndReceptionGoesOn()
+    {
+        FakeLine fake;
+        fake.comm.setPortOpen(true);
+        QSignalSpy warned(&fake.comm, &MSComm::warned);
+        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        PortFailure other(Kind::AlsoOpened);
+        other.holder = "cat";
+        other.holderPid = 77;
+        fake.keeper->othersOpen(other);
+        QCOMPARE(warned.size(), 1);
+        const auto said = warned[0][0].value<PortFailure>();
+        QCOMPARE(said.holderPid, 77);
+        QCOMPARE(said.device, "/nonexistent/ttyUSB0");
+        QVERIFY(fake.comm.portOpen());
+        QCOMPARE(fake.comm.warning().value_or(PortFailure()).holderPid, 77);
+        fake.line->arrive("abc");
+        QCOMPARE(fake.comm.input(), "abc");
+
+        fake.keeper->othersOpen(std::nullopt); // the other has gone
+        QVERIFY(!fake.comm.warning());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(warned.size(), 1);
+
+        fake.keeper->othersOpen(other);
+        fake.comm.setPortOpen(false);
+        QVERIFY(!fake.comm.warning()); // a closed port has nobody beside it
+        QCOMPARE(fake.keeper->calls.last(), "release");
     }
 
     void refusedModemLinesKeepThePortOpen()
@@ -286,6 +424,8 @@ private Q_SLOTS:
         fake.line->raise(error);
         QTest::qWait(50); // a queued close would have come by now
         QCOMPARE(fake.line->calls, QStringList{"close"});
+        QCOMPARE(fake.keeper->calls.last(), "release"); // the line is let go
+
         QCOMPARE(fake.failures.said.size(), 1);
         QCOMPARE(fake.failures.said[0].kind, Kind::LineLost);
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");

@@ -1,8 +1,36 @@
 #include "PortLock.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(LockFinding::State)
+
+namespace {
+
+// The PID of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start("/bin/true");
+    process.waitForFinished(10000);
+    return process.processId() ? process.processId() : 999999;
+}
+
+QByteArray hdb(qint64 pid)
+{
+    return QByteArray::number(pid).rightJustified(10) + '\n';
+}
+
+} // namespace
 
 class TestPortLock : public QObject {
     Q_OBJECT
@@ -60,6 +88,69 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QStringList, names);
         QCOMPARE(lockFileNames(device, target), names);
+    }
+
+    // The lock folder is writable by every user: what stands in a lock
+    // file's place is read only if it is a regular file, never blocks us,
+    // and goes only when it names a process that has ended, or us.
+    void lockFolderIsReadWithoutTrust_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<LockFinding::State>("state");
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<bool>("stays");
+        using State = LockFinding::State;
+        QTest::newRow("a FIFO") << "fifo" << QByteArray() << State::NotAFile << int(S_IFIFO)
+                                << true;
+        QTest::newRow("a folder") << "folder" << QByteArray() << State::NotAFile << int(S_IFDIR)
+                                  << true;
+        QTest::newRow("a link to a live program's lock file")
+            << "link" << hdb(::getppid()) << State::NotAFile << int(S_IFLNK) << true;
+        QTest::newRow("a device") << "device" << QByteArray() << State::NotAFile << int(S_IFCHR)
+                                  << true;
+        QTest::newRow("a file being written, still empty")
+            << "file" << QByteArray() << State::Held << 0 << true;
+        QTest::newRow("a live program's") << "file" << hdb(::getppid()) << State::Held << 0 << true;
+        QTest::newRow("an ended program's")
+            << "file" << hdb(endedProcess()) << State::Free << 0 << false;
+        QTest::newRow("our own, left by an earlier open")
+            << "file" << hdb(QCoreApplication::applicationPid()) << State::Free << 0 << false;
+    }
+    void lockFolderIsReadWithoutTrust()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QByteArray, content);
+        QFETCH(LockFinding::State, state);
+        QFETCH(int, fileType);
+        QFETCH(bool, stays);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString lock = folder.filePath("LCK..ttyUSB7");
+        const QByteArray path = QFile::encodeName(lock);
+        if (planted == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        else if (planted == "folder")
+            QVERIFY(QDir().mkdir(lock));
+        else if (planted == "device" && ::geteuid() != 0)
+            QSKIP("only root may make a device node");
+        else if (planted == "device")
+            QCOMPARE(::mknod(path.constData(), S_IFCHR | 0644, ::makedev(1, 3)), 0);
+        if (planted == "file" || planted == "link") {
+            QFile file(planted == "link" ? folder.filePath("elsewhere") : lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        if (planted == "link")
+            QVERIFY(QFile::link(folder.filePath("elsewhere"), lock));
+
+        const LockFinding found = checkLockFiles("/dev/ttyUSB7", {folder.path()});
+        QCOMPARE(found.state, state);
+        if (state != LockFinding::State::Free)
+            QCOMPARE(found.file, lock);
+        QCOMPARE(found.fileType, fileType);
+        struct stat entry {};
+        QCOMPARE(::lstat(path.constData(), &entry) == 0, stays);
     }
 
     void findsTheFlockHolder_data()

@@ -1,3 +1,4 @@
+#include "DeviceNames.h"
 #include "PortList.h"
 
 #include <QDir>
@@ -64,6 +65,25 @@ class TestPortNames : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void deviceNamesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("/dev/ttyUSB0") << "/dev/ttyUSB0";
+        QTest::newRow("UTF-8") << QByteArray("/dev/serial/porta-\xc3\xa8") << "/dev/serial/porta-è";
+        QTest::newRow("Latin-1, not UTF-8")
+            << QByteArray("/tmp/porta-\xe8") << "/tmp/porta-" + QString(QChar(0xDCE8));
+        QTest::newRow("UTF-8 cut short")
+            << QByteArray("/tmp/\xc3") << "/tmp/" + QString(QChar(0xDCC3));
+    }
+    void deviceNamesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(deviceNameFromBytes(bytes), shown);
+        QCOMPARE(deviceNameBytes(deviceNameFromBytes(bytes)), bytes);
+    }
+
     void comNIsTheNthPortOfTheMachine_data()
     {
         QTest::addColumn<QList<PortRecord>>("machine");

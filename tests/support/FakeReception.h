@@ -46,7 +46,11 @@ public:
     {
         m_log << (open ? "open" : "close");
         m_open = open && !m_openFails;
+        opening = false;
     }
+    // An open under way, that has not completed yet.
+    bool opening = false;
+    bool isOpening() const override { return opening; }
     int inBufferCount() const override
     {
         m_log << "count";

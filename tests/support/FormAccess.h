@@ -26,4 +26,11 @@ struct FormAccess {
     QLineEdit* text9() const { return get<QLineEdit>("Text9"); }
 
     void click(QAbstractButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
+    // Presses "Ricevi i dati" and waits, as a user watches the port lamp,
+    // until the port has opened or has said why not.
+    void receive() const
+    {
+        click(button("Command2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!get<MSComm>("MSComm1")->isOpening(), 10000);
+    }
 };

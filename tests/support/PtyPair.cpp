@@ -36,7 +36,9 @@ PtyPair::PtyPair()
 {
     std::vector<int> passedOver; // kept open while we look, so each try gets a new number
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        // Not inherited: a child holding the far end would be the cable, not
+        // another program on the line.
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (m_master < 0)
             break;
         if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {

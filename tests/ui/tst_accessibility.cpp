@@ -172,7 +172,7 @@ private Q_SLOTS:
         Listener listener;
         for (const Lamp lamp : kLamps)
             listener.listenTo(ui.lamp(lampName(lamp)));
-        ui.click(ui.button("Command2"));
+        ui.receive();
         PacedLine line(com1);
         line.send((SYN + "F").repeated(10));
         QTRY_VERIFY_WITH_TIMEOUT(line.sent() == 20 && ui.text9()->text().size() == 20, 5000);
@@ -186,13 +186,13 @@ private Q_SLOTS:
         Shape* portLamp = ui.lamp("Shape1");
         Listener listener;
         listener.listenTo(portLamp);
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(!portLamp->toolTip().isEmpty());
         const QString said = "chiusa. " + portLamp->toolTip();
         QCOMPARE(description(portLamp), said);
         QCOMPARE(listener.heard, QStringList{"Shape1: " + said});
 
-        ui.click(ui.button("Command2")); // the same failure again: nothing new to hear
+        ui.receive(); // the same failure again: nothing new to hear
         QCOMPARE(listener.heard.size(), 1);
     }
 

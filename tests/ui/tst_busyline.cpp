@@ -1,6 +1,7 @@
 #include "AsNobody.h"
 #include "CpuTime.h"
 #include "DeviceNames.h"
+#include "FailureText.h"
 #include "FormOnLine.h"
 #include "HelperMode.h"
 #include "PtyPair.h"
@@ -15,13 +16,17 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <iostream>
+#include <pty.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -30,10 +35,110 @@ namespace {
 constexpr char kHolderVariable[] = "SORVANE_TEST_HOLDER";
 constexpr char kDescriptorVariable[] = "SORVANE_TEST_DESCRIPTOR";
 
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// A terminal program at 9600 bit/s on the line, that watches its own
+// settings and exclusive flag while we are refused, and at the end says
+// whether they ever changed and what it has received meanwhile.
+int watchOwnLine()
+{
+    const int fd = ::open(qgetenv("SORVANE_COM1").constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios settings{};
+    if (fd < 0 || ::tcgetattr(fd, &settings) != 0) {
+        std::cout << "failed" << std::endl;
+        return 1;
+    }
+    ::cfmakeraw(&settings);
+    ::cfsetspeed(&settings, B9600);
+    ::tcsetattr(fd, TCSANOW, &settings);
+    ::tcgetattr(fd, &settings);
+    std::atomic<bool> done = false;
+    std::atomic<int> changes = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            termios now{};
+            int exclusive = 0;
+            ::tcgetattr(fd, &now);
+            ::ioctl(fd, TIOCGEXCL, &exclusive);
+            if (!sameSettings(now, settings) || exclusive)
+                ++changes;
+        }
+    });
+    std::cout << "held" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    done = true;
+    watcher.join();
+    char unread[256];
+    const ssize_t length = ::read(fd, unread, sizeof unread);
+    std::cout << "changes " << changes << "\nunread "
+              << std::string(unread, size_t(qMax<ssize_t>(length, 0))) << std::endl;
+    return 0;
+}
+
+// A program that makes a virtual line with openpty() and keeps both its
+// ends, as socat does: says "held" and the device, then writes on the far end
+// each line it is given.
+int makeOwnLine()
+{
+    int master = -1, device = -1;
+    char name[256] = {};
+    if (::openpty(&master, &device, name, nullptr, nullptr) != 0) {
+        std::cout << "failed" << std::endl;
+        return 1;
+    }
+    termios settings{};
+    ::tcgetattr(device, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(device, TCSANOW, &settings);
+    std::cout << "held " << name << std::endl;
+    for (std::string line; std::getline(std::cin, line);)
+        if (::write(master, line.data(), line.size()) < 0)
+            return 1;
+    return 0;
+}
+
+// Our program with every descriptor it may have in use: says why COM 1 did
+// not open.
+int openWithoutFreeDescriptors()
+{
+    MSComm comm;
+    QString why = "opened";
+    QObject::connect(&comm, &MSComm::failed, &comm,
+                     [&why](const PortFailure& failure) { why = failureText(failure); });
+    // Once with descriptors to spare, so that a sanitizer's first look at
+    // these calls needs none.
+    const QByteArray device = qgetenv("SORVANE_COM1");
+    qputenv("SORVANE_COM1", "/nonexistent/sorvane-com1");
+    comm.setPortOpen(true);
+    qputenv("SORVANE_COM1", device);
+    why = "opened";
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+        taken.push_back(fd);
+    comm.setPortOpen(true);
+    for (const int fd : taken)
+        ::close(fd);
+    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    std::cout << why.toStdString() << std::endl;
+    return 0;
+}
+
 // Another program: holds the device as its mode says, says "held", and lets
 // go when its standard input closes.
 int hold(const QByteArray& mode)
 {
+    if (mode == "watch")
+        return watchOwnLine();
+    if (mode == "openpty")
+        return makeOwnLine();
+    if (mode == "few-files")
+        return openWithoutFreeDescriptors();
     if (mode.startsWith("try-flock")) {
         const int fd = qEnvironmentVariableIntValue(kDescriptorVariable);
         const int how = mode == "try-flock-shared" ? LOCK_SH : LOCK_EX;
@@ -206,7 +311,7 @@ private Q_SLOTS:
         holder.closeWriteChannel(); // the holder lets go
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
@@ -223,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(lock.path));
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
@@ -245,7 +350,7 @@ private Q_SLOTS:
         const QString byDevice = folder + "/" + lockFileName(m_device);
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
@@ -418,13 +523,293 @@ private Q_SLOTS:
         const int other = ::open(qPrintable(m_device), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
         QCOMPARE(tryFlock(other, lock), "taken");
         ::close(other);
+    }
+
+    // Refused, the other program's line is left exactly as it was: its
+    // settings, its exclusive flag and its unread bytes, not even for a moment.
+    void refusingLeavesTheOtherProgramsLineAsItWas()
+    {
+        QProcess other;
+        startHolder(other, "watch");
+        QVERIFY(m_line.com1->send("unread"));
+        const QString why = clickReceive();
+        QVERIFY2(why.contains("già aperta da test_busyline (PID " +
+                              QString::number(other.processId()) + ")"),
+                 qPrintable(why));
+        FormAccess ui{*m_line.form};
+        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.lamp("Shape1")->isLit());
+
+        other.write("\n");
+        QVERIFY(other.waitForFinished(10000));
+        const QByteArray said = other.readAll();
+        QVERIFY2(said.contains("changes 0\n"), said.constData());
+        QVERIFY2(said.contains("unread unread"), said.constData());
+    }
+
+    // Each name that leads to no serial line says what it leads to instead,
+    // and what to name; none answers with a bare number.
+    void noSerialLineIsSaidInWords_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("/dev/null, a device of another kind")
+            << "/dev/null"
+            << "non è una linea seriale, ma un dispositivo di altro tipo";
+        QTest::newRow("a regular file") << "file"
+                                        << "non è una linea seriale, ma un file normale";
+        QTest::newRow("a folder") << "folder"
+                                  << "non è una linea seriale, ma una cartella";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "non è una linea seriale, ma una FIFO";
+        QTest::newRow("a loop of links") << "loop"
+                                         << "un giro di collegamenti simbolici";
+    }
+    void noSerialLineIsSaidInWords()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, says);
+        QTemporaryDir place;
+        QString com1 = place.filePath("com1");
+        if (planted.startsWith('/'))
+            com1 = planted;
+        else if (planted == "file")
+            QVERIFY(QFile(com1).open(QIODevice::WriteOnly));
+        else if (planted == "folder")
+            QVERIFY(QDir().mkdir(com1));
+        else if (planted == "fifo")
+            QCOMPARE(::mkfifo(qPrintable(com1), 0644), 0);
+        else if (planted == "loop")
+            QVERIFY(QFile::link(place.filePath("com1"), place.filePath("com1")));
+        qputenv("SORVANE_COM1", com1.toLocal8Bit());
+        const QString why = clickReceive();
+        QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
+        QVERIFY2(why.contains(says), qPrintable(why));
+        QVERIFY2(!why.contains("numero"), qPrintable(why));
+        QVERIFY(!FormAccess{*m_line.form}.get<MSComm>("MSComm1")->portOpen());
+    }
+
+    void tooManyOpenFilesIsSaidInWords()
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolderVariable, "few-files");
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath());
+        QVERIFY(program.waitForFinished(20000));
+        const QString why = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+        QVERIFY2(why.contains("troppi file aperti"), qPrintable(why));
+        QVERIFY2(why.contains("ulimit -n"), qPrintable(why));
+        QVERIFY2(!why.contains("numero"), qPrintable(why));
+    }
+
+    // Anyone may plant anything in the lock folder: what is not a lock file
+    // refuses the line with its own reason, at once, and the window goes on.
+    void whatIsNoLockFileRefusesTheLine_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a FIFO") << "fifo"
+                                << "c'è una FIFO";
+        QTest::newRow("a folder") << "folder"
+                                  << "c'è una cartella";
+        QTest::newRow("a file still empty, being written") << "empty"
+                                                           << "la linea è occupata";
+    }
+    void whatIsNoLockFileRefusesTheLine()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        FormAccess ui{*m_line.form};
+        auto* comm = ui.get<MSComm>("MSComm1");
+        LinePlaces places;
+        places.lockFolders = {folder.path()};
+        comm->setLinePlaces(places);
+        const QString lock = folder.filePath(lockFileName(m_device));
+        if (planted == "fifo")
+            QCOMPARE(::mkfifo(qPrintable(lock), 0644), 0);
+        else if (planted == "folder")
+            QVERIFY(QDir().mkdir(lock));
+        else
+            QVERIFY(QFile(lock).open(QIODevice::WriteOnly));
+
+        const QString why = clickReceive();
+        QVERIFY2(why.contains(says), qPrintable(why));
+        QVERIFY2(why.contains(lock), qPrintable(why));
+        QVERIFY2(!why.contains("numero"), qPrintable(why));
+        QVERIFY(!comm->portOpen());
+        QVERIFY2(QFileInfo::exists(lock), "what another program put there was removed");
+
+        QVERIFY(planted == "folder" ? QDir().rmdir(lock) : QFile::remove(lock));
+        ui.receive();
+        QVERIFY2(comm->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+    }
+
+    // The kernel's console is held by the kernel: refused without being
+    // opened, saying how to free it.
+    void kernelsConsoleIsAHeldLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("among the kernel's consoles") << "proc/consoles"
+                                                     << "%1                -W- (EC p a)  136:3\n";
+        QTest::newRow("the active console") << "sys/class/tty/console/active"
+                                            << "tty0 %1\n";
+    }
+    void kernelsConsoleIsAHeldLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, line);
+        QTemporaryDir root;
+        const QString name = m_device.mid(QStringLiteral("/dev/").size()); // pts/3
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile list(root.filePath(file));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(line.arg(name).toLatin1());
+        list.close();
+        FormAccess ui{*m_line.form};
+        auto* comm = ui.get<MSComm>("MSComm1");
+        LinePlaces places;
+        places.consoleRoot = root.path();
+        comm->setLinePlaces(places);
+        const termios before = m_line.com1->deviceSettings();
+
+        const QString why = clickReceive();
+        QVERIFY2(why.contains("la linea è la console del sistema (" + name + ")"), qPrintable(why));
+        QVERIFY2(why.contains("console=" + name), qPrintable(why));
+        QVERIFY2(why.contains("serial-getty@" + name), qPrintable(why));
+        QVERIFY(!comm->portOpen());
+        QVERIFY(sameSettings(m_line.com1->deviceSettings(), before));
+    }
+
+    // socat's pairs and a program's own openpty() keep both ends of the
+    // line: the holder of the far end is the cable, not a second reader.
+    void farEndOfAVirtualLineIsNoReader_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::newRow("socat's pair of lines") << "socat";
+        QTest::newRow("a program's own openpty()") << "openpty";
+    }
+    void farEndOfAVirtualLineIsNoReader()
+    {
+        QFETCH(QString, maker);
+        QProcess cable;
+        QString com1, farEnd;
+        if (maker == "socat") {
+            cable.start("socat", {"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
+            QVERIFY2(cable.waitForStarted(10000), "socat is not installed");
+            cable.setReadChannel(QProcess::StandardError); // where it names its lines
+            static const QRegularExpression made("PTY is (\\S+)");
+            QStringList ends;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const auto& match :
+                         made.globalMatch(QString::fromLocal8Bit(cable.peek(1 << 16))))
+                        ends << match.captured(1);
+                    ends.removeDuplicates();
+                    return ends.size() == 2 && cable.peek(1 << 16).contains("starting data");
+                }(),
+                10000);
+            com1 = ends[0];
+            farEnd = ends[1];
+        } else {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kHolderVariable, "openpty");
+            cable.setProcessEnvironment(env);
+            cable.start(QCoreApplication::applicationFilePath());
+            QVERIFY(cable.waitForReadyRead(10000));
+            const QByteArray said = cable.readLine().trimmed();
+            QVERIFY2(said.startsWith("held /dev/"), said.constData());
+            com1 = QString::fromLocal8Bit(said.mid(5));
+        }
+        qputenv("SORVANE_COM1", com1.toLocal8Bit());
+
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        if (maker == "socat") {
+            QFile other(farEnd);
+            QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            QCOMPARE(other.write("Q"), 1);
+        } else {
+            cable.write("Q\n");
+        }
+        QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+        ui.click(ui.button("Command1"));
+        cable.kill();
+        QVERIFY(cable.waitForFinished(10000));
+    }
+
+    // A reader that opens the line while we receive is named at once,
+    // without a byte arriving; reception goes on, the port lamp stays lit,
+    // and the warning goes with the other reader.
+    void laterReaderIsToldAtOnce()
+    {
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        StderrCapture stderrOutput;
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolderVariable, "open");
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath());
+        QVERIFY(other.waitForReadyRead(10000));
+        if (other.readLine().trimmed() == "failed") {
+            // The port's exclusive flag keeps an ordinary user's program out.
+            QVERIFY(::geteuid() != 0);
+            QVERIFY(other.waitForFinished(5000));
+            return;
+        }
+        const QString warning = "Attenzione su " + m_device + ": anche test_busyline (PID " +
+                                QString::number(other.processId()) + ") ha aperto la linea";
+        QTRY_VERIFY2(ui.lamp("Shape1")->toolTip().startsWith(warning),
+                     qPrintable(ui.lamp("Shape1")->toolTip()));
+        QCOMPARE(stderrOutput.text(), "sorvane: " + ui.lamp("Shape1")->toolTip() + "\n");
+        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(m_line.com1->send("Q"));
+        QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+        QVERIFY2(ui.lamp("Shape1")->toolTip().startsWith(warning), "the warning went too soon");
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(5000));
+        QTRY_COMPARE(ui.lamp("Shape1")->toolTip(), QString());
+        QVERIFY(ui.lamp("Shape1")->isLit());
+    }
+
+    // While we hold the line our lock file says so, even when another
+    // program (a terminal ending) deletes it.
+    void ourLockFileStaysWhileWeHoldTheLine()
+    {
+        const QString folder = writableLockFolder();
+        if (folder.isEmpty())
+            QSKIP("the lock folder (/run/lock) is not writable for this user");
+        const QString lock = folder + "/" + lockFileName(m_device);
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY(QFile::exists(lock));
+        QFile written(lock);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray says = written.readAll();
+        written.close();
+
+        QVERIFY(QFile::remove(lock));
+        QTRY_VERIFY(QFile::exists(lock));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), says);
+        written.close();
+        ui.click(ui.button("Command1"));
+        QVERIFY(!QFile::exists(lock));
     }
 
 private:
@@ -436,7 +821,7 @@ private:
     {
         FormAccess ui{*m_line.form};
         StderrCapture stderrOutput;
-        ui.click(ui.button("Command2"));
+        ui.receive();
         const QString why = ui.lamp("Shape1")->toolTip();
         const QString said = stderrOutput.text();
         qInfo("tool tip: %s", qPrintable(why));

@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "PortList.h"
+#include "PortListing.h"
 #include "PortName.h"
 
 #include <QTest>
@@ -118,6 +120,18 @@ private Q_SLOTS:
              {"-h, --help", "-v, --version", "--com1 <DEVICE>", "--com2 <DEVICE>", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QCOMPARE(CommandLine::versionText(), "sorvane 1.00\n");
+    }
+
+    // The kernel's console is listed, marked as a port that is not opened.
+    void listingMarksTheKernelsConsole()
+    {
+        const QList<PortRecord> ports{
+            {"ttyS0", "/dev/ttyS0", PortRecord::Kind::BuiltIn, {}, {}},
+            {"ttyUSB0", "/dev/ttyUSB0", PortRecord::Kind::Adapter, {}, "FT232R USB UART"}};
+        const QStringList lines = portListing(ports, {"tty0", "ttyS0"}).split('\n');
+        QVERIFY2(lines.contains("  /dev/ttyS0 (the kernel's console: not opened)"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("  /dev/ttyUSB0 - FT232R USB UART"), qPrintable(lines.join('\n')));
     }
 };
 

@@ -46,6 +46,10 @@ private Q_SLOTS:
         QTest::newRow("held by a lock file of an unknown program")
             << heldBy(Kind::HeldByLock, "", 4242)
             << QStringList{"occupata", "(PID 4242)", "/run/lock/LCK..ttyUSB0"};
+        QTest::newRow("held by a lock file still empty")
+            << heldBy(Kind::HeldByLock, "", 0)
+            << QStringList{"occupata", "/run/lock/LCK..ttyUSB0, ancora vuoto",
+                           "sudo rm /run/lock/LCK..ttyUSB0"};
         QTest::newRow("held by flock()")
             << heldBy(Kind::HeldByFlock, "tio", 77) << QStringList{"occupata", "tio (PID 77)"};
         QTest::newRow("opened exclusively, holder unseen")
@@ -83,6 +87,46 @@ private Q_SLOTS:
         QTest::newRow("stale lock we may not remove")
             << stale << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
         QTest::newRow("line lost") << failure(Kind::LineLost) << QStringList{"scollegato"};
+        const auto notSerial = [](PortFailure::Entry entry) {
+            PortFailure none(Kind::NotSerial);
+            none.entry = entry;
+            return none;
+        };
+        QTest::newRow("not a serial line: a FIFO")
+            << notSerial(PortFailure::Entry::Fifo)
+            << QStringList{"non è una linea seriale", "FIFO", "--com1", "SORVANE_COM1",
+                           "--list-ports"};
+        QTest::newRow("not a serial line: a device of another kind")
+            << notSerial(PortFailure::Entry::Device)
+            << QStringList{"non è una linea seriale", "dispositivo di altro tipo"};
+        QTest::newRow("not a serial line: a folder")
+            << notSerial(PortFailure::Entry::Folder) << QStringList{"una cartella"};
+        QTest::newRow("not a serial line: a file")
+            << notSerial(PortFailure::Entry::File) << QStringList{"un file normale"};
+        QTest::newRow("a loop of links")
+            << failure(Kind::LinkLoop) << QStringList{"giro di collegamenti", "ls -l"};
+        QTest::newRow("too many open files")
+            << failure(Kind::TooManyFiles) << QStringList{"troppi file aperti", "ulimit -n"};
+        PortFailure planted(Kind::LockNotFile);
+        planted.lockFile = "/run/lock/LCK..ttyUSB0";
+        planted.entry = PortFailure::Entry::Fifo;
+        QTest::newRow("a FIFO in a lock file's place")
+            << planted
+            << QStringList{"al posto del file di blocco /run/lock/LCK..ttyUSB0 c'è una FIFO",
+                           "sudo rm -r /run/lock/LCK..ttyUSB0"};
+        planted.entry = PortFailure::Entry::Link;
+        QTest::newRow("a link in a lock file's place")
+            << planted << QStringList{"c'è un collegamento simbolico"};
+        PortFailure console(Kind::Console);
+        console.console = "ttyS0";
+        QTest::newRow("the kernel's console")
+            << console
+            << QStringList{"console del sistema (ttyS0)", "console=ttyS0", "sudo update-grub",
+                           "serial-getty@ttyS0.service", "un'altra porta"};
+        QTest::newRow("another reader beside us")
+            << heldBy(Kind::AlsoOpened, "minicom", 4242)
+            << QStringList{"anche minicom (PID 4242) ha aperto la linea", "persi",
+                           "La ricezione continua", "va chiuso l'altro programma"};
         PortFailure system(Kind::Other);
         system.systemError = 5;
         QTest::newRow("system error") << system << QStringList{"errore di sistema", "5"};
@@ -102,6 +146,9 @@ private Q_SLOTS:
             QVERIFY2(!text.contains("adduser"), qPrintable(text));
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
+        // Words, not a bare number, for whatever a user can bring about.
+        if (failure.kind != PortFailure::Kind::Other)
+            QVERIFY2(!text.contains("numero"), qPrintable(text));
         // Never the serial library's English.
         static const QRegularExpression english("\\b(error|denied|busy|not found|device)\\b",
                                                 QRegularExpression::CaseInsensitiveOption);

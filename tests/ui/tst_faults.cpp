@@ -73,7 +73,8 @@ int holdDevice(const QByteArray&)
 {
     MSComm comm;
     comm.setPortOpen(true);
-    std::cout << (comm.portOpen() ? "held" : "failed") << std::endl;
+    const bool looked = QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    std::cout << (looked && comm.portOpen() ? "held" : "failed") << std::endl;
     std::string line;
     std::getline(std::cin, line);
     return 0;
@@ -91,7 +92,7 @@ private Q_SLOTS:
     void burstsOfEveryByteValue()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
 
         const QByteArray sent = burst(1 << 20);
@@ -130,7 +131,7 @@ private Q_SLOTS:
         qputenv("SORVANE_COM1", name.toLocal8Bit());
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
         auto line = std::make_unique<PacedLine>(*m_line.com1);
         line->stream("\x16"
@@ -144,7 +145,7 @@ private Q_SLOTS:
         m_line.com1 = std::make_unique<PtyPair>();
         QVERIFY(QFile::remove(name));
         QVERIFY(QFile::link(m_line.com1->device(), name));
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
@@ -180,7 +181,7 @@ private Q_SLOTS:
         }
 
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
         const QString why = ui.lamp("Shape1")->toolTip();
@@ -197,7 +198,7 @@ private Q_SLOTS:
     void closingWhileReceivingReleasesDevice()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         PacedLine line(*m_line.com1);
         line.stream("\x16"
                     "Z");
@@ -210,7 +211,7 @@ private Q_SLOTS:
         connect(&next, &MSComm::failed, this,
                 [&](const PortFailure& failure) { failures << failure; });
         next.setPortOpen(true);
-        QVERIFY(next.portOpen());
+        QTRY_VERIFY(next.portOpen());
         QVERIFY(failures.isEmpty());
     }
 

@@ -70,7 +70,7 @@ private Q_SLOTS:
         QFETCH(char, command);
         QFETCH(QString, lamp);
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
 
         // Ten chunks of one character: the tenth brings the decoding.
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QString expectedLamp;
         for (int chunk = 1; chunk <= chunks; ++chunk) {
             if (clicks.contains(chunk))
-                ui.click(ui.button("Command2"));
+                ui.receive();
             const qsizetype decoding = decodings.indexOf(chunk);
             const char character = decoding >= 0 ? kCommands[decoding % 3] : 'd';
             if (decoding >= 0)
@@ -137,7 +137,7 @@ private Q_SLOTS:
         std::optional<int> litAt, outAt;
         connect(on1, &Shape::fillStyleChanged, this,
                 [&] { (on1->isLit() ? litAt : outAt) = ticks; });
-        ui.click(ui.button("Command2"));
+        ui.receive();
         receiveOneByOne(ui, (SYN + "F").repeated(5));
         QVERIFY(on1->isLit());
         QTRY_VERIFY_WITH_TIMEOUT(outAt.has_value(), 3000);
@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         Shape* on1 = ui.lamp("Shape5");
-        ui.click(ui.button("Command2"));
+        ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
         QTRY_VERIFY_WITH_TIMEOUT(on1->isLit(), 3000);
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void stopKeepsTheStreamOut()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
         QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape5")->isLit(), 3000);
@@ -205,7 +205,7 @@ private Q_SLOTS:
     void typedTextTakesPart()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         receiveOneByOne(ui, SYN);
         QTest::keyClick(ui.text9(), Qt::Key_End);
         QTest::keyClicks(ui.text9(), "Z");
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void com2ClosesAndNextClickOpensIt()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
 
         ui.click(ui.option("Option2"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(!comm->portOpen());
         QCOMPARE(comm->commPort(), 2);
 
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(comm->portOpen());
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com2->send("via COM 2"));
@@ -239,7 +239,7 @@ private Q_SLOTS:
     void unplugPutsPortLampOut()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
         // With the adapter gone, COM 1 stands for another device; the reason
         // still names the one that was lost.
@@ -252,7 +252,7 @@ private Q_SLOTS:
 
         // Still answering: the user can pick the other port and receive there.
         ui.click(ui.option("Option2"));
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(ui.lamp("Shape1")->toolTip().isEmpty());
         QVERIFY(m_line.com2->send("x"));
@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         qputenv("SORVANE_COM1", "/nonexistent/ttyUSB7");
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));
     }
@@ -273,7 +273,7 @@ private Q_SLOTS:
     void esciWhileReceivingChangesNothing()
     {
         FormAccess ui{*m_line.form};
-        ui.click(ui.button("Command2"));
+        ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "Z");
         QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape7")->isLit(), 3000);

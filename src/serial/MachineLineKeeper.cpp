@@ -1,0 +1,229 @@
+#include "MachineLineKeeper.h"
+
+#include "DeviceNames.h"
+#include "LineGuard.h"
+
+#ifdef Q_OS_UNIX
+#include "LineWatch.h"
+#include "PortLock.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// The lock file that Qt Serial Port made for us, and what it says: the
+// device's, in the first lock folder that names this process.
+std::pair<QString, QByteArray> ourLockFile(const QString& device)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& folder : LinePlaces::machineLockFolders()) {
+        const QString path =
+            QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + lockFileName(device);
+        const int file = ::open(deviceNameBytes(path).constData(),
+                                O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        char buffer[512];
+        const ssize_t length = ::read(file, buffer, sizeof buffer);
+        ::close(file);
+        const QByteArray text(buffer, qMax<ssize_t>(length, 0));
+        if (const auto owner = parseLockFile(text); owner && owner->pid == self)
+            return {path, text};
+    }
+    return {};
+}
+#endif
+
+} // namespace
+
+MachineLineKeeper::MachineLineKeeper(QObject* parent) : LineKeeper(parent)
+{
+#ifdef Q_OS_UNIX
+    m_watch = new LineWatch(this);
+    connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::lookAgain);
+    connect(m_watch, &LineWatch::lockFileGone, this, &MachineLineKeeper::remakeLockFile);
+    m_aheadWatch = new LineWatch(this);
+    connect(m_aheadWatch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedAhead);
+#endif
+}
+
+MachineLineKeeper::~MachineLineKeeper() = default;
+
+std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const QString& device,
+                                                    const LinePlaces& places)
+{
+    // The look ahead, if one is under way, goes on for this claim.
+    if (m_ahead != Ahead::Looking)
+        m_look.cancel();
+    m_awaitingAhead = false;
+    m_held.release();
+    ++m_claims;
+    m_name = name;
+    m_device = device;
+    m_places = places;
+    const LineGuard guard(name, device, places);
+#ifdef Q_OS_UNIX
+    // What others did before our own open counts; that open is ours.
+    m_aheadWatch->readEvents();
+    const Ahead ahead = device == m_aheadDevice ? m_ahead : Ahead::None;
+#else
+    const Ahead ahead = Ahead::None;
+#endif
+    LineGuard::Claim claim = guard.claim();
+#ifdef Q_OS_UNIX
+    m_aheadWatch->readEvents();
+    if (device == m_aheadDevice)
+        m_ahead = ahead;
+#endif
+    if (claim.failure && !claim.holderUnknown)
+        return claim.failure;
+    m_held = std::move(claim.line);
+    if (claim.holderUnknown) {
+        lookForOthers(PortFailure::Kind::HeldExclusive, true);
+    } else if (ahead == Ahead::Free) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, claimed = m_claims] {
+                if (claimed == m_claims && m_held.isOpen())
+                    Q_EMIT lookDone(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    } else if (ahead == Ahead::Looking) {
+        m_awaitingAhead = true;
+    } else {
+        lookForOthers(PortFailure::Kind::HeldOpen, false);
+    }
+    return std::nullopt;
+}
+
+void MachineLineKeeper::lookForOthers(const PortFailure::Kind heldAs, bool refused)
+{
+    if (m_ahead == Ahead::Looking)
+        m_ahead = Ahead::Unknown; // that look gives way to this one
+    const LineGuard guard(m_name, m_device, m_places);
+    m_look.start(deviceNameBytes(m_device), [this, guard, heldAs, refused](auto opener) {
+        // A terminal program may hold the line with no lock at all; its
+        // bytes and ours would be split between us. Root sees every such
+        // holder, an ordinary user those of their own.
+        if (opener || refused) {
+            m_held.release();
+            Q_EMIT lookDone(guard.heldOpen(heldAs, opener));
+            return;
+        }
+        Q_EMIT lookDone(std::nullopt);
+    });
+}
+
+void MachineLineKeeper::keep()
+{
+    m_kept = true;
+#ifdef Q_OS_UNIX
+    m_aheadWatch->stop();
+    m_ahead = Ahead::None;
+    m_aheadDevice.clear();
+    std::tie(m_lockFile, m_lockText) = ourLockFile(m_device);
+    m_watch->start(m_device, m_lockFile);
+#endif
+}
+
+void MachineLineKeeper::release()
+{
+    // Nobody else had the line when last looked, and no look is due.
+    const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking();
+    if (m_look.isLooking() && m_ahead == Ahead::Looking)
+        m_ahead = Ahead::Unknown;
+    m_look.cancel();
+    m_awaitingAhead = false;
+#ifdef Q_OS_UNIX
+    m_watch->stop();
+#endif
+    m_held.release();
+    ++m_claims; // an answer on its way is none
+    m_lockFile.clear();
+    m_lockText.clear();
+    m_toldOf = 0;
+    if (!m_kept)
+        return;
+    m_kept = false;
+#ifdef Q_OS_UNIX
+    // The line we held: watched from now on, it is known free if it was.
+    m_aheadDevice = m_device;
+    m_ahead = quiet && m_aheadWatch->start(m_device, {}) ? Ahead::Free : Ahead::Unknown;
+#endif
+}
+
+void MachineLineKeeper::lookAhead(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    if (m_kept || m_look.isLooking())
+        return;
+    if (device == m_aheadDevice && (m_ahead == Ahead::Free || m_ahead == Ahead::Looking))
+        return;
+    m_aheadDevice = device;
+    m_ahead = Ahead::None;
+    // Watched before the look, so that an open during it is not missed.
+    if (!m_aheadWatch->start(device, {}))
+        return;
+    m_ahead = Ahead::Looking;
+    m_look.start(deviceNameBytes(device),
+                 [this](std::optional<qint64> opener) { aheadLooked(opener); });
+#else
+    Q_UNUSED(device);
+#endif
+}
+
+void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
+{
+    if (m_ahead == Ahead::Looking)
+        m_ahead = opener ? Ahead::Unknown : Ahead::Free;
+    if (!m_awaitingAhead)
+        return;
+    m_awaitingAhead = false;
+    if (m_ahead == Ahead::Free)
+        Q_EMIT lookDone(std::nullopt);
+    else
+        lookForOthers(PortFailure::Kind::HeldOpen, false);
+}
+
+void MachineLineKeeper::deviceTouchedAhead()
+{
+    if (m_ahead == Ahead::Looking || m_ahead == Ahead::Free)
+        m_ahead = Ahead::Unknown;
+}
+
+void MachineLineKeeper::lookAgain()
+{
+    m_look.start(deviceNameBytes(m_device), [this](std::optional<qint64> opener) {
+        if (opener.value_or(0) == m_toldOf)
+            return;
+        m_toldOf = opener.value_or(0);
+        if (!opener) {
+            Q_EMIT othersChanged(std::nullopt);
+            return;
+        }
+        const LineGuard guard(m_name, m_device, m_places);
+        Q_EMIT othersChanged(guard.heldOpen(PortFailure::Kind::AlsoOpened, opener));
+    });
+}
+
+void MachineLineKeeper::remakeLockFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_lockFile.isEmpty())
+        return;
+    // While we hold the line the lock file says so, whoever removed it.
+    const int file = ::open(deviceNameBytes(m_lockFile).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0)
+        return;
+    const ssize_t written = ::write(file, m_lockText.constData(), size_t(m_lockText.size()));
+    Q_UNUSED(written);
+    ::close(file);
+#endif
+}
