@@ -16,6 +16,7 @@ struct PortFailure {
         NoPermission,  // the user may not read the device
         StaleLock,     // a lock file of an ended process that we may not remove
         LineLost,      // unplugged or failed while receiving
+        InUse,         // Windows keeps the port to another program
         Other,
     };
 

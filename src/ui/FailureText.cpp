@@ -70,6 +70,7 @@ QString failureText(const PortFailure& failure)
                   "rimuovere: va cancellato (sudo rm %1).")
             .arg(failure.lockFile);
     case Kind::LineLost: return tr("dispositivo scollegato o linea guasta.");
+    case Kind::InUse: return tr("la porta è in uso da un altro programma.");
     case Kind::Other: break;
     }
     if (failure.systemError != 0)

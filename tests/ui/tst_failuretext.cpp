@@ -83,6 +83,8 @@ private Q_SLOTS:
         QTest::newRow("stale lock we may not remove")
             << stale << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
         QTest::newRow("line lost") << failure(Kind::LineLost) << QStringList{"scollegato"};
+        QTest::newRow("port kept by another program")
+            << failure(Kind::InUse) << QStringList{"la porta è in uso da un altro programma."};
         PortFailure system(Kind::Other);
         system.systemError = 5;
         QTest::newRow("system error") << system << QStringList{"errore di sistema", "5"};
