@@ -6,3 +6,8 @@ QString realDevicePath(const QString& device)
 {
     return device;
 }
+
+QString exampleAdapterDevice()
+{
+    return QStringLiteral("COM3");
+}

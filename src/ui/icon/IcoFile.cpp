@@ -60,9 +60,8 @@ QByteArray icoFile(const QList<QImage>& images)
     quint32 offset = quint32(kDirectorySize + kEntrySize * images.size());
     for (qsizetype i = 0; i < images.size(); ++i) {
         // 256 is written as 0: the field is one byte.
-        out << quint8(images[i].width() & 0xFF) << quint8(images[i].height() & 0xFF)
-            << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(bitmaps[i].size())
-            << offset;
+        out << quint8(images[i].width() & 0xFF) << quint8(images[i].height() & 0xFF) << quint8(0)
+            << quint8(0) << quint16(1) << quint16(32) << quint32(bitmaps[i].size()) << offset;
         offset += quint32(bitmaps[i].size());
     }
     for (const QByteArray& bitmap : bitmaps)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QImage>
+#include <QList>
 
 // A Windows icon file (.ico) holding these pictures, each as a 32-bit
 // bitmap with its transparency and the mask that older Windows reads: what
