@@ -196,3 +196,13 @@ until_true 20 refused || fail "COM5 was not refused as missing: $(cat "$work/mis
 cat "$work/missing.err"
 press_quit
 echo "PASS: a COM port that is not there is refused with its reason"
+
+# The uninstaller takes the program, Qt and the Start menu's entry away.
+in_private wine "$folder/Uninstall.exe" /S
+uninstalled() { [ ! -e "$folder/sorvane.exe" ] && [ ! -e "$menu/Sorvane.lnk" ]; }
+until_true 60 uninstalled || fail "still installed after the uninstaller: $(ls -R "$folder" "$menu")"
+if [ -d "$folder" ]; then
+    left=$(find "$folder" -type f)
+    [ -z "$left" ] || fail "the uninstaller left $left"
+fi
+echo "PASS: the uninstaller removes what the installer put there"
