@@ -93,10 +93,10 @@ export DISPLAY
 
 in_private wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 links_checked
-in_private ctest --preset windows
+in_private ctest --preset windows || fail "the Windows tests failed under wine"
 links_checked
 
-in_private wine "$installer" /S
+in_private wine "$installer" /S || fail "the installer failed under wine"
 folder="$WINEPREFIX/drive_c/Program Files/Sorvane"
 for file in sorvane.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6SerialPort.dll \
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll \
@@ -114,7 +114,6 @@ in_private wine "$program" --list-ports >"$work/list.crlf" 2>&1 || fail "--list-
 tr -d '\r' <"$work/list.crlf" >"$work/list.out" # Windows ends its lines with CR LF
 grep -qx 'COM 1: COM1' "$work/list.out" || fail "--list-ports: $(cat "$work/list.out")"
 cat "$work/list.out"
-
 
 # hold_pty NAME: a pseudo-terminal held by this script as NAME's line; its
 # device in $pty.
@@ -198,7 +197,7 @@ press_quit
 echo "PASS: a COM port that is not there is refused with its reason"
 
 # The uninstaller takes the program, Qt and the Start menu's entry away.
-in_private wine "$folder/Uninstall.exe" /S
+in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
 uninstalled() { [ ! -e "$folder/sorvane.exe" ] && [ ! -e "$menu/Sorvane.lnk" ]; }
 until_true 60 uninstalled || fail "still installed after the uninstaller: $(ls -R "$folder" "$menu")"
 if [ -d "$folder" ]; then
