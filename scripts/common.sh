@@ -13,6 +13,11 @@ SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-de
 # socat for the pairs of virtual serial lines that most people make with it.
 SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
     weston qt6-wayland dbus-x11 socat)
+# What the Windows build and its checks need, installed only by them: the
+# MinGW cross compiler, Qt's host tools, the installer's compiler, wine, and
+# an X display with a tool that finds the window on it.
+SORVANE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 xvfb
+    xdotool icoutils python3)
 
 # ensure_packages PKG...: installs those that are not installed yet.
 ensure_packages() {

@@ -1,16 +1,13 @@
 #include "LineGuard.h"
 
-#include "PortList.h"
-
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
 #include "DeviceNames.h"
 #include "KernelConsole.h"
+#include "PortList.h"
 #include "PortLock.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -20,7 +17,6 @@
 #include <unistd.h>
 
 #include <vector>
-#endif
 
 PortFailure missingDevice()
 {
@@ -29,8 +25,6 @@ PortFailure missingDevice()
         failure.machinePorts << port.path;
     return failure;
 }
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -224,28 +218,3 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
     failure.portError = error.kind;
     return failure;
 }
-
-#else // the port's own checks are all there is
-
-LineGuard::Claim LineGuard::claim() const
-{
-    return {};
-}
-
-PortFailure LineGuard::heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const
-{
-    PortFailure failure{kind};
-    failure.holderPid = pid.value_or(0);
-    return failure;
-}
-
-PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
-{
-    if (error.kind == QSerialPort::DeviceNotFoundError)
-        return missingDevice();
-    PortFailure failure{PortFailure::Kind::Other};
-    failure.systemError = error.systemError;
-    failure.portError = error.kind;
-    return failure;
-}
-#endif

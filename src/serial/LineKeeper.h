@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The line's safety around the port's own open, so that one line has one
@@ -39,3 +40,8 @@ Q_SIGNALS:
     // the programs that had have let it go.
     void othersChanged(const std::optional<PortFailure>& other);
 };
+
+// The machine's own keeper: on Linux the look at lock files, flock() and
+// other openers; on Windows none, since the system keeps a port to one
+// program itself.
+std::unique_ptr<LineKeeper> makeMachineLineKeeper();

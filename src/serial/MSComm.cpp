@@ -2,12 +2,12 @@
 
 #include "DeviceNames.h"
 #include "LineGuard.h"
-#include "MachineLineKeeper.h"
+#include "LineKeeper.h"
 #include "PortName.h"
 #include "QtSerialLine.h"
 
 MSComm::MSComm(QObject* parent)
-    : MSComm(std::make_unique<QtSerialLine>(), std::make_unique<MachineLineKeeper>(), parent)
+    : MSComm(std::make_unique<QtSerialLine>(), makeMachineLineKeeper(), parent)
 {
 }
 

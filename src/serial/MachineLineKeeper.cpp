@@ -227,3 +227,8 @@ void MachineLineKeeper::remakeLockFile()
     ::close(file);
 #endif
 }
+
+std::unique_ptr<LineKeeper> makeMachineLineKeeper()
+{
+    return std::make_unique<MachineLineKeeper>();
+}

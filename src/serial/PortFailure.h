@@ -22,6 +22,7 @@ struct PortFailure {
         LockNotFile,   // something other than a file in a lock file's place
         Console,       // the kernel's console
         AlsoOpened,    // a warning: another program opened the line we receive on
+        InUse,         // Windows keeps the port to another program
         Other,
     };
 

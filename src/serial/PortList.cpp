@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 
@@ -110,12 +109,4 @@ QList<PortRecord> portRecords(const QList<ListedPort>& listed, const QString& ro
 QString describedPath(const QString& path, const QString& description)
 {
     return description.isEmpty() ? path : path + QStringLiteral(" - ") + description;
-}
-
-QList<PortRecord> machinePorts()
-{
-    QList<ListedPort> listed;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        listed.append({info.portName(), info.systemLocation(), info.description()});
-    return portRecords(listed, QStringLiteral("/"));
 }

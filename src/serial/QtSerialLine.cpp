@@ -1,21 +1,6 @@
 #include "QtSerialLine.h"
 
-#include <cerrno>
-
-namespace {
-
-// The errno behind a failed open: Qt Serial Port keeps only the system's text
-// for it, made by qt_error_string().
-int systemErrorOf(const QString& text)
-{
-    for (const int code : {EACCES, EPERM, EBUSY, ENOENT, ENODEV, ENXIO, ENOTDIR, EIO, EAGAIN,
-                           EINVAL, ENOTTY, ELOOP, EMFILE, ENFILE, ENOMEM, EROFS, EISDIR})
-        if (text == qt_error_string(code))
-            return code;
-    return 0;
-}
-
-} // namespace
+#include "SystemError.h"
 
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent)
 {

@@ -1,5 +1,7 @@
 #include "FailureText.h"
 
+#include "DeviceNames.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -67,7 +69,8 @@ QString failureText(const PortFailure& failure)
         if (failure.machinePorts.isEmpty())
             return tr("il dispositivo non esiste, e questo computer non ha porte seriali. "
                       "Un adattatore si sceglie con SORVANE_COM1 o SORVANE_COM2 "
-                      "(per esempio SORVANE_COM1=/dev/ttyUSB0).");
+                      "(per esempio SORVANE_COM1=%1).")
+                .arg(exampleAdapterDevice());
         return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
                   "Un'altra si sceglie con SORVANE_COM1 o SORVANE_COM2.")
             .arg(failure.machinePorts.join(QStringLiteral(", ")));
@@ -118,6 +121,7 @@ QString failureText(const PortFailure& failure)
                   "arrivo e alcuni telegrammi andranno persi. La ricezione continua; va chiuso "
                   "l'altro programma.")
             .arg(holderText(failure));
+    case Kind::InUse: return tr("la porta è in uso da un altro programma.");
     case Kind::Other: break;
     }
     if (failure.systemError != 0)

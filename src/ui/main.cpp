@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "EndOnSignal.h"
 #include "Form1.h"
+#include "ParentConsole.h"
 #include "RuntimeFolder.h"
 #include "SessionBus.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    useParentConsole();
     // --help, --version, --list-ports and mistakes end here, with no display.
     if (const auto status =
             CommandLine::parse(CommandLine::arguments(argc, argv)).runBeforeWindow())

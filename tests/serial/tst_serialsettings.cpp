@@ -98,11 +98,11 @@ private Q_SLOTS:
         qputenv("SORVANE_COM2", "/dev/ttyUSB0");
         QCOMPARE(deviceForPort(2), "/dev/ttyUSB0");
         qputenv("SORVANE_COM2", "");
+        qunsetenv("SORVANE_COM1");
 #ifdef Q_OS_WIN
         QCOMPARE(deviceForPort(1), "COM1");
         QCOMPARE(deviceForPort(2), "COM2");
 #else
-        qunsetenv("SORVANE_COM1");
         QCOMPARE(deviceForPort(1), "/dev/ttyS0");
         QCOMPARE(deviceForPort(2), "/dev/ttyS1");
 #endif

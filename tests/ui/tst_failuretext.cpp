@@ -127,6 +127,8 @@ private Q_SLOTS:
             << heldBy(Kind::AlsoOpened, "minicom", 4242)
             << QStringList{"anche minicom (PID 4242) ha aperto la linea", "persi",
                            "La ricezione continua", "va chiuso l'altro programma"};
+        QTest::newRow("port kept by another program")
+            << failure(Kind::InUse) << QStringList{"la porta è in uso da un altro programma."};
         PortFailure system(Kind::Other);
         system.systemError = 5;
         QTest::newRow("system error") << system << QStringList{"errore di sistema", "5"};

@@ -29,7 +29,13 @@ QIcon programIcon()
 {
     QIcon icon;
     icon.addPixmap(drawn(32, IconPainter::kBlackAndWhite, QImage::Format_Mono));
-    icon.addPixmap(drawn(32, IconPainter::kColours, QImage::Format_Indexed8));
-    icon.addPixmap(drawn(16, IconPainter::kColours, QImage::Format_Indexed8));
+    icon.addPixmap(QPixmap::fromImage(programIconImage(32)));
+    icon.addPixmap(QPixmap::fromImage(programIconImage(16)));
     return icon;
+}
+
+QImage programIconImage(int size)
+{
+    const auto& colours = IconPainter::kColours;
+    return inColoursOf(IconPainter::paint(size, colours), colours, QImage::Format_Indexed8);
 }

@@ -1,0 +1,11 @@
+#include "PortList.h"
+
+#include <QSerialPortInfo>
+
+QList<PortRecord> machinePorts()
+{
+    QList<ListedPort> listed;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        listed.append({info.portName(), info.systemLocation(), info.description()});
+    return portRecords(listed, QStringLiteral("/"));
+}

@@ -1,0 +1,41 @@
+#include "LineGuard.h"
+
+#include "PortList.h"
+
+#include <windows.h>
+
+// Windows itself keeps a port to the one program that opened it: there are
+// no lock files to read and no other holders to look for. A port that
+// another program holds is refused by the open itself.
+
+PortFailure missingDevice()
+{
+    PortFailure failure{PortFailure::Kind::Missing};
+    for (const PortRecord& port : machinePorts())
+        failure.machinePorts << port.name;
+    return failure;
+}
+
+PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
+{
+    switch (error.systemError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST: return missingDevice();
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY: return PortFailure(PortFailure::Kind::InUse);
+    default: break;
+    }
+    // Without the system's word: the port's own kind says as much.
+    if (error.kind == QSerialPort::DeviceNotFoundError)
+        return missingDevice();
+    if (error.kind == QSerialPort::PermissionError)
+        return PortFailure(PortFailure::Kind::InUse);
+    PortFailure failure{PortFailure::Kind::Other};
+    failure.systemError = error.systemError;
+    failure.portError = error.kind;
+    return failure;
+}

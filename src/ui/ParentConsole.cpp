@@ -1,0 +1,4 @@
+#include "ParentConsole.h"
+
+// A terminal gives the program its output as it starts.
+void useParentConsole() {}

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The Windows build, checked on this Linux machine with the Qt for Windows in
+# ../shared/windows beside the checkout: cross-builds the windows preset and
+# its installer, checks the program file's icon and version record, runs the
+# Windows tests under wine, installs the program under wine and starts it on
+# an X display of its own, with its COM ports on pseudo-terminals that this
+# script holds. The window must come up, COM 1 (and COM 12, two digits) must
+# open at 300 bit/s 8N1, a COM port that is not there must be refused with its
+# reason on the standard error output, and "Esci" must end it with status 0.
+#
+# Every wine process runs inside in-private-dev, whose /dev holds none of the
+# machine's serial ports: outside it wine gives COM1 to /dev/ttyS0, which may
+# be the machine's console. Every COM link is checked before and after each
+# run. Where that folder is missing, or in-private-dev cannot run (it needs
+# root), this says so in one line and checks nothing.
+#   tests/windows/check-windows.sh
+# SORVANE_WINDOWS_SHARED names that folder elsewhere; SORVANE_WINDOWS_SHOT, a
+# PNG file to save the window in once its port is open (with ImageMagick).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+shared=${SORVANE_WINDOWS_SHARED:-$root/../shared/windows}
+source "$root/tests/support/checks.sh"
+source "$root/scripts/common.sh"
+
+if [ ! -f "$shared/qt-mingw.tar.xz" ] || [ ! -x "$shared/in-private-dev" ]; then
+    echo "Windows checks skipped: no Qt for Windows in $shared"
+    exit 0
+fi
+if [ "$(id -u)" -ne 0 ] || ! "$shared/in-private-dev" true 2>/dev/null; then
+    echo "Windows checks skipped: wine runs only inside in-private-dev, which needs root"
+    exit 0
+fi
+ensure_packages "${SORVANE_PACKAGES[@]}" "${SORVANE_WINDOWS_PACKAGES[@]}"
+
+# The Qt for Windows, unpacked into the build's own folder when it is not
+# there yet or the tarball is newer.
+build=$root/build-windows
+tarball=$shared/qt-mingw.tar.xz
+if [ ! -f "$build/qt.unpacked" ] || [ "$tarball" -nt "$build/qt.unpacked" ]; then
+    rm -rf "$build/qt"
+    mkdir -p "$build"
+    tar -xJf "$tarball" -C "$build"
+    touch "$build/qt.unpacked"
+fi
+export SORVANE_WINDOWS_QT=$build/qt
+
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+cpack --preset windows >/dev/null
+installer=$build/sorvane-$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")-win64.exe
+echo "Installer: ${installer#"$root"/} ($(stat -c %s "$installer") bytes)"
+
+# The program file carries the window's icon and says what it is, in Italian.
+exe=$build/bin/sorvane.exe
+resources=$(wrestool -l "$exe")
+grep -q 'language=1040 \[type=group_icon' <<<"$resources" || fail "no Italian icon: $resources"
+grep -q 'language=1040 \[type=version' <<<"$resources" || fail "no Italian version: $resources"
+icons=$(wrestool -x -t14 "$exe" | icotool -l -)
+for size in 32 16; do
+    grep -q -- "--width=$size --height=$size" <<<"$icons" || fail "no $size x $size icon: $icons"
+done
+version=$(wrestool -x --raw -t16 "$exe" | strings -el)
+for entry in ProductName Sorvane ProductVersion 1.00 FileVersion LegalCopyright 'Licenza MIT'; do
+    grep -qx -- "$entry" <<<"$version" || fail "the version record lacks $entry: $version"
+done
+echo "PASS: the program file carries its icon (32 x 32, 16 x 16) and its version, in Italian"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-windows.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset SORVANE_COM1 SORVANE_COM2 QT_QPA_PLATFORM WAYLAND_DISPLAY
+in_private() { "$shared/in-private-dev" "$@"; }
+links_checked() { "$shared/check-com-links" || fail "a COM link leads elsewhere than a pseudo-terminal"; }
+app='' xvfb='' holders=()
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -d "$WINEPREFIX" ] && in_private wineserver -k 2>/dev/null
+    [ ${#holders[@]} -gt 0 ] && kill "${holders[@]}" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The display comes first: wine's desktop process, started with the first
+# wine process, draws every later window on its display.
+exec {displayfd}>"$work/display"
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+in_private wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+links_checked
+in_private ctest --preset windows || fail "the Windows tests failed under wine"
+links_checked
+
+in_private wine "$installer" /S || fail "the installer failed under wine"
+folder="$WINEPREFIX/drive_c/Program Files/Sorvane"
+for file in sorvane.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6SerialPort.dll \
+    libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll imageformats/qico.dll LICENSE.txt Qt-LICENCE.txt; do
+    [ -f "$folder/$file" ] || fail "the installer put no $file in $folder"
+done
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvane"
+[ -f "$menu/Sorvane.lnk" ] || fail "no Start-menu entry: $(ls -R "$WINEPREFIX/drive_c/ProgramData")"
+echo "PASS: the installer puts the program, Qt and its plugins in one folder, and a Start-menu entry"
+(cd "$folder" && find . -type f | sort | sed 's|^\./|  |')
+program=$folder/sorvane.exe
+
+# --list-ports: what the system lists, and what COM 1 and COM 2 stand for.
+in_private wine "$program" --list-ports >"$work/list.crlf" 2>&1 || fail "--list-ports: $(cat "$work/list.crlf")"
+tr -d '\r' <"$work/list.crlf" >"$work/list.out" # Windows ends its lines with CR LF
+grep -qx 'COM 1: COM1' "$work/list.out" || fail "--list-ports: $(cat "$work/list.out")"
+cat "$work/list.out"
+
+# hold_pty NAME: a pseudo-terminal held by this script as NAME's line; its
+# device in $pty.
+hold_pty() {
+    python3 "$root/tests/windows/hold-pty.py" >"$work/$1.pty" &
+    holders+=($!)
+    until_true 10 test -s "$work/$1.pty" || fail "no pseudo-terminal for $1"
+    pty=$(head -n 1 "$work/$1.pty")
+}
+# start NAME ARG...: the installed program, NAME its logs' name.
+start() {
+    local name=$1
+    shift
+    links_checked
+    in_private wine "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    app=$!
+    until_true 60 has_window || fail "no window \"Sorvane  300 bit/s\": $(cat "$work/$name.err")"
+}
+window_id() { xdotool search --name '^Sorvane  300 bit/s$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_id)" ]; }
+# press LEFT TOP WIDTH HEIGHT: a click in the middle of the control that the
+# form places there, in twips, at wine's 96 dots an inch.
+press() {
+    xdotool mousemove --window "$(window_id)" $((($1 + $3 / 2) * 96 / 1440)) \
+        $((($2 + $4 / 2) * 96 / 1440)) click 1
+}
+press_receive() { press 3360 2760 1572 732; } # "Ricevi i dati"
+# "Esci" ends the program, with status 0.
+press_quit() {
+    local status=0
+    press 7440 2760 1572 732
+    until_true 30 has_ended "$app" || fail "the program still runs 30 s after Esci"
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "Esci ended the program with status $status"
+    links_checked
+}
+# at_300_8n1 DEVICE: the line is set as the program sets it, seen from this
+# side of the cable.
+at_300_8n1() {
+    local settings
+    settings=$(stty -F "$1" -a | tr ' ;' '\n')
+    grep -qx 300 <<<"$settings" || return 1
+    for flag in cs8 -parenb -cstopb cread clocal; do
+        grep -qx -- "$flag" <<<"$settings" || return 1
+    done
+}
+# opens_at_300 NAME DEVICE ARG...: NAME, mapped to DEVICE, opens at 300 8N1
+# on "Ricevi i dati", as COM 1.
+opens_at_300() {
+    local name=$1 device=$2
+    shift 2
+    ln -sf "$device" "$WINEPREFIX/dosdevices/${name,,}"
+    start "$name" "$@"
+    press_receive
+    until_true 20 at_300_8n1 "$device" ||
+        fail "$name is not at 300 8N1: $(stty -F "$device" -a | head -n 2) $(cat "$work/$name.err")"
+}
+
+hold_pty com1
+opens_at_300 COM1 "$pty"
+echo "PASS: the window comes up, and COM 1 opens at 300 bit/s 8N1"
+if [ -n "${SORVANE_WINDOWS_SHOT:-}" ] && command -v import >/dev/null; then
+    import -window "$(window_id)" "$SORVANE_WINDOWS_SHOT"
+fi
+press_quit
+echo "PASS: Esci ends the program with status 0"
+
+hold_pty com12
+opens_at_300 COM12 "$pty" --com1 COM12
+press_quit
+echo "PASS: --com1 COM12 opens COM12 at 300 bit/s 8N1"
+
+[ ! -e "$WINEPREFIX/dosdevices/com5" ] || fail "COM5 is mapped"
+start missing --com1 COM5
+press_receive
+refused() { grep -q 'Impossibile aprire COM5: il dispositivo non esiste' "$work/missing.err"; }
+until_true 20 refused || fail "COM5 was not refused as missing: $(cat "$work/missing.err")"
+cat "$work/missing.err"
+press_quit
+echo "PASS: a COM port that is not there is refused with its reason"
+
+# The uninstaller takes the program, Qt and the Start menu's entry away.
+in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
+uninstalled() { [ ! -e "$folder/sorvane.exe" ] && [ ! -e "$menu/Sorvane.lnk" ]; }
+until_true 60 uninstalled || fail "still installed after the uninstaller: $(ls -R "$folder" "$menu")"
+if [ -d "$folder" ]; then
+    left=$(find "$folder" -type f)
+    [ -z "$left" ] || fail "the uninstaller left $left"
+fi
+echo "PASS: the uninstaller removes what the installer put there"

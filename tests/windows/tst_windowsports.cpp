@@ -1,0 +1,74 @@
+#include "FailureText.h"
+#include "LineGuard.h"
+#include "MSComm.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <windows.h>
+
+// What Windows says when a COM port does not open, as the user reads it.
+class TestWindowsPorts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusalSaysWhy_data()
+    {
+        using Kind = PortFailure::Kind;
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<int>("portError");
+        QTest::addColumn<PortFailure::Kind>("kind");
+        // A port that another program has open: Windows keeps it to that one.
+        QTest::newRow("access denied")
+            << int(ERROR_ACCESS_DENIED) << int(QSerialPort::PermissionError) << Kind::InUse;
+        QTest::newRow("sharing violation")
+            << int(ERROR_SHARING_VIOLATION) << int(QSerialPort::UnknownError) << Kind::InUse;
+        QTest::newRow("refused, without the system's word")
+            << 0 << int(QSerialPort::PermissionError) << Kind::InUse;
+        QTest::newRow("no such port")
+            << int(ERROR_FILE_NOT_FOUND) << int(QSerialPort::DeviceNotFoundError) << Kind::Missing;
+        QTest::newRow("no such port, without the system's word")
+            << 0 << int(QSerialPort::DeviceNotFoundError) << Kind::Missing;
+        QTest::newRow("a failing device")
+            << int(ERROR_GEN_FAILURE) << int(QSerialPort::UnknownError) << Kind::Other;
+    }
+    void refusalSaysWhy()
+    {
+        QFETCH(int, systemError);
+        QFETCH(int, portError);
+        QFETCH(PortFailure::Kind, kind);
+        const LineGuard guard(QStringLiteral("COM3"), QStringLiteral("COM3"), LinePlaces{});
+        const PortFailure failure =
+            guard.openFailure({QSerialPort::SerialPortError(portError), systemError});
+        QCOMPARE(failure.kind, kind);
+        if (kind == PortFailure::Kind::InUse)
+            QCOMPARE(failureText(failure), "la porta è in uso da un altro programma.");
+        if (kind == PortFailure::Kind::Other)
+            QCOMPARE(failure.systemError, systemError);
+    }
+
+    // The real port, through the system: a COM port that is not there is
+    // refused as missing, under its own name, two digits too.
+    void missingPortIsRefusedAsMissing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("COM9") << "COM9";
+        QTest::newRow("COM12") << "COM12";
+    }
+    void missingPortIsRefusedAsMissing()
+    {
+        QFETCH(QString, name);
+        qputenv("SORVANE_COM1", name.toLatin1());
+        MSComm comm;
+        QSignalSpy failed(&comm, &MSComm::failed);
+        comm.setPortOpen(true);
+        QTRY_COMPARE(failed.count(), 1);
+        const auto failure = failed.first().first().value<PortFailure>();
+        QCOMPARE(failure.kind, PortFailure::Kind::Missing);
+        QCOMPARE(failure.device, name);
+        QVERIFY(!comm.portOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowsPorts)
+#include "tst_windowsports.moc"
