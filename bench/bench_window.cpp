@@ -6,7 +6,9 @@
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
 #include "Form1.h"
+#include "IdleTimeout.h"
 #include "PacedLine.h"
+#include "PortConfiguration.h"
 #include "PtyPair.h"
 #include "Shape.h"
 #include "Telegram.h"
@@ -60,11 +62,10 @@ long peakResidentKiB()
 
 struct Station {
     PtyPair pty;
-    Form1 form;
+    Form1 form{PortConfiguration{.com1 = PortChoice{pty.device()}}};
 
     Station()
     {
-        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
         form.show();
         form.findChild<QPushButton*>("Command2")->click();
         if (!form.findChild<Shape*>("Shape1")->isLit())
@@ -107,7 +108,7 @@ int latency(QApplication& app, Station& station, int decodings)
         return 1;
     }
     std::printf("latency over %zu decodings (goal: p99 within one tick, %d ms):\n",
-                latencies.size(), Form1::kTickMs);
+                latencies.size(), IdleTimeout::kTickMs);
     std::printf("  p50 %.2f ms   p99 %.2f ms   max %.2f ms\n", percentile(latencies, 50),
                 percentile(latencies, 99), percentile(latencies, 100));
     return int(latencies.size()) >= decodings ? 0 : 1;

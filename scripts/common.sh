@@ -29,6 +29,11 @@ ensure_packages() {
         "${missing[@]}"
 }
 
+# program NAME: where the build puts the program NAME.
+program() {
+    echo "$SORVANE_BUILD/bin/$1"
+}
+
 # build_sorvane [TARGET...]: configures once, then builds those targets (all by
 # default). SORVANE_SANITIZE=1 configures a new build folder with the address
 # and undefined-behaviour sanitizers.

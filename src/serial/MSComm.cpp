@@ -38,7 +38,7 @@ bool MSComm::setSettings(const QString& text)
 
 QString MSComm::device() const
 {
-    return deviceForPort(m_commPort);
+    return deviceForPort(m_commPort, m_ports);
 }
 
 void MSComm::setPortOpen(bool open)
@@ -69,6 +69,7 @@ void MSComm::setPortOpen(bool open)
     // no reason to give up reception.
     m_line->setDataTerminalReady(true);
     m_line->setRequestToSend(false);
+    Q_EMIT opened();
 }
 
 void MSComm::fail(PortFailure failure)

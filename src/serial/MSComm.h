@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommPort.h"
+#include "PortConfiguration.h"
 #include "PortFailure.h"
 #include "SerialLine.h"
 #include "SerialSettings.h"
@@ -35,23 +36,30 @@ public:
     void setInputLen(int length) override { m_inputLen = qMax(0, length); }
 
     bool portOpen() const override { return m_line->isOpen(); }
-    // Opens (read-only, DTR raised, RTS low) or closes the port. A failed open
-    // leaves it closed and says why with failed(), before this returns.
+    // Opens (read-only, DTR raised, RTS low) or closes the port. An open
+    // ends with opened() or failed(); a failed one leaves the port closed.
     void setPortOpen(bool open) override;
 
     int inBufferCount() const override;
     QString input() override;
 
+    // The devices chosen for COM 1 and COM 2; the next open resolves by them.
+    void setPortConfiguration(const PortConfiguration& ports) { m_ports = ports; }
+    const PortConfiguration& portConfiguration() const { return m_ports; }
     // The device that the next open uses.
     QString device() const;
 
 Q_SIGNALS:
     // New bytes wait in the buffer.
     void dataArrived();
-    // An open failed, or the line failed while open (cable pulled, adapter
-    // unplugged: LineLost) and the port was closed. The failure names the
-    // device of that open, even when COM n stands for another one by now.
+    // The port is open: the look for other holders of the line found none.
+    void opened();
+    // An open was refused, or the line failed while open and the port was
+    // closed.
     void failed(const PortFailure& failure);
+    // The port stays open, but the user must know of it: another program
+    // has opened the line too. Said once per such event.
+    void warned(const PortFailure& warning);
 
 private:
     void fail(PortFailure failure);
@@ -59,6 +67,7 @@ private:
     void closeAfterError();
 
     std::unique_ptr<SerialLine> m_line;
+    PortConfiguration m_ports;
     int m_commPort = 1;
     SerialSettings m_settings; // 9600,n,8,1
     QString m_settingsText = QStringLiteral("9600,n,8,1");

@@ -76,3 +76,11 @@ QString failureText(const PortFailure& failure)
         return tr("errore di sistema numero %1.").arg(failure.systemError);
     return tr("errore della porta seriale numero %1.").arg(failure.portError);
 }
+
+QString reasonText(const PortFailure& failure)
+{
+    const QString what = failure.kind == PortFailure::Kind::LineLost
+                             ? tr("Collegamento perso su %1: %2")
+                             : tr("Impossibile aprire %1: %2");
+    return what.arg(failure.device, failureText(failure));
+}

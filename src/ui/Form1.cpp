@@ -113,13 +113,14 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+Form1::Form1(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
 {
     build();
     bind();
+    m_comm1->setPortConfiguration(ports);
     ReceptionView& view = *this;
     m_reception = std::make_unique<ReceptionController>(*m_comm1, view);
-    wire();
+    wire(ports);
     m_reception->setUp(); // the form's Load: before it is shown
 }
 
@@ -200,24 +201,18 @@ void Form1::bind()
     m_command2 = named<QPushButton>(*this, "Command2");
     m_command3 = named<QPushButton>(*this, "Command3");
     for (const Lamp which : kLamps)
-        m_lamps[static_cast<int>(which)] = named<Shape>(*this, lampName(which));
+        m_lamps[static_cast<int>(which)] = named<Shape>(*this, form::lampName(which));
 }
 
-void Form1::wire()
+void Form1::wire(const PortConfiguration& ports)
 {
     ReceptionController* reception = m_reception.get();
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    m_timer1->setInterval(kTickMs);
-    connect(m_timer1, &QTimer::timeout, reception, &ReceptionController::tick);
-    m_timer1->start();
-
-    connect(m_comm1, &MSComm::dataArrived, reception, &ReceptionController::cycle);
-    connect(m_comm1, &MSComm::failed, this, &Form1::portFailed);
+    reception->tickBy(*m_timer1);
     connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
 
     m_option1->setChecked(true);
-    new PortToolTip(m_option1, 1);
-    new PortToolTip(m_option2, 2);
+    new PortToolTip(m_option1, 1, ports);
+    new PortToolTip(m_option2, 2, ports);
     connect(m_option1, &QRadioButton::clicked, reception,
             [reception] { reception->choosePort(1); });
     connect(m_option2, &QRadioButton::clicked, reception,
@@ -229,27 +224,9 @@ void Form1::wire()
     m_text9->setFocus();
 }
 
-void Form1::portFailed(const PortFailure& failure)
-{
-    if (failure.kind == PortFailure::Kind::LineLost)
-        m_reception->lineLost();
-    const QString what = failure.kind == PortFailure::Kind::LineLost
-                             ? tr("Collegamento perso su %1: %2")
-                             : tr("Impossibile aprire %1: %2");
-    tellFailure(what.arg(failure.device, failureText(failure)));
-}
-
-void Form1::tellFailure(const QString& why)
-{
-    lamp(Lamp::Shape1)->setToolTip(why);
-    // For a user who started the program from a terminal.
-    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
-}
-
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // Nothing of reception runs once the window is gone: no tick, no chunk.
-    m_timer1->stop();
+    // Reception ends with the window: no tick, no chunk, and the line free.
     m_reception->end();
     m_text9Box->close();
     event->accept();
@@ -262,12 +239,18 @@ void Form1::showReceivedText(const QString& text)
 
 void Form1::setLampLit(Lamp which, bool lit)
 {
-    Shape* shape = lamp(which);
-    shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
-    // An open port has no failure to tell of. Lit once a pass: only a reason
-    // still shown is cleared.
-    if (which == Lamp::Shape1 && lit && !shape->toolTip().isEmpty())
-        shape->setToolTip(QString());
+    lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+}
+
+void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
+{
+    Shape* portLamp = lamp(Lamp::PortOpen);
+    portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
+    const QString why = reason ? reasonText(*reason) : QString();
+    portLamp->setToolTip(why);
+    // For a user who started the program from a terminal.
+    if (reason)
+        std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 Shape* Form1::lamp(Lamp which) const

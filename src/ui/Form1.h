@@ -8,6 +8,7 @@
 #include <memory>
 
 class MSComm;
+struct PortConfiguration;
 struct PortFailure;
 class QLineEdit;
 class QPushButton;
@@ -24,15 +25,8 @@ class Form1 : public QWidget, private ReceptionView {
     Q_OBJECT
 
 public:
-    // The timer is asked for 1 ms in the form, but what counts is the tick the
-    // lamps are timed by: lamps go out ten ticks after the last decoding, and
-    // at 300 bit/s decodings come some 300 ms apart. At the PC's classic clock
-    // tick of 55 ms (18.2 a second) ten ticks outlast that gap, so a lamp holds
-    // steady while telegrams flow and goes out about half a second after they
-    // stop.
-    static constexpr int kTickMs = 55;
-
-    explicit Form1(QWidget* parent = nullptr);
+    // COM 1 and COM 2 stand for the devices that these ports choose.
+    explicit Form1(const PortConfiguration& ports, QWidget* parent = nullptr);
     ~Form1() override;
 
 protected:
@@ -42,16 +36,14 @@ private:
     void build();
     void bind();
     void nameForScreenReaders();
-    void wire();
-
-    // Says why the port did not open or was lost, in the port lamp's tool tip
-    // (which its accessible description carries) and on standard error.
-    void portFailed(const PortFailure& failure);
-    void tellFailure(const QString& why);
+    void wire(const PortConfiguration& ports);
 
     // ReceptionView
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp which, bool lit) override;
+    // The reason goes in the port lamp's tool tip (which its accessible
+    // description carries) and on standard error.
+    void showPort(bool open, const std::optional<PortFailure>& reason) override;
     Shape* lamp(Lamp which) const;
 
     QTimer* m_timer1 = nullptr;

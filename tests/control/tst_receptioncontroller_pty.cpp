@@ -11,7 +11,7 @@ namespace {
 
 // Reception on the real serial component, set up as at start with COM 1 and
 // COM 2 on the device ends of two ptys; the test plays the sender on their
-// far ends.
+// far ends. The controller hears the component's news itself.
 struct ReceptionOnLine {
     PtyPair com1, com2;
     QStringList log;
@@ -19,11 +19,10 @@ struct ReceptionOnLine {
     MSComm comm;
     ReceptionController controller{comm, view};
 
-    explicit ReceptionOnLine(QObject* context)
+    ReceptionOnLine()
     {
-        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
-        qputenv("SORVANE_COM2", com2.device().toLocal8Bit());
-        QObject::connect(&comm, &MSComm::dataArrived, context, [this] { controller.cycle(); });
+        comm.setPortConfiguration(
+            {.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}});
         controller.setUp();
     }
 };
@@ -36,7 +35,7 @@ class TestReceptionOnLine : public QObject {
 private Q_SLOTS:
     void setUpReadsNothingBeforeTheClick()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         QCOMPARE(line.comm.commPort(), 1);
         QCOMPARE(line.comm.settings(), "300,N,8,1");
         QCOMPARE(line.comm.inputLen(), 0);
@@ -49,10 +48,10 @@ private Q_SLOTS:
 
     void decodesTelegramsFromTheLine()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
+        QTRY_VERIFY(line.view.isLit(Lamp::PortOpen));
         QVERIFY(line.comm.portOpen());
-        QVERIFY(line.view.isLit(Lamp::Shape1));
 
         QString expected;
         for (int n = 1; n <= 10; ++n) {
@@ -61,16 +60,16 @@ private Q_SLOTS:
             expected.prepend(QString::fromLatin1(chunk));
             QTRY_COMPARE(line.view.shown, expected);
         }
-        QVERIFY(line.view.isLit(Lamp::Shape7));
+        QVERIFY(line.view.isLit(Lamp::Device2On));
     }
 
     // Every byte value, NUL and those above 127 included, reaches the text as
     // the one character of the same code, in its place.
     void everyByteValueSurvives()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
 
         QString expected;
         for (int code = 0; code < 256; ++code) {
@@ -88,15 +87,15 @@ private Q_SLOTS:
     // opens COM 2 with the same settings.
     void com2ClosesAndTheNextClickOpensIt()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
         line.controller.choosePort(2);
         QVERIFY(!line.comm.portOpen());
-        QVERIFY(!line.view.isLit(Lamp::Shape1));
+        QVERIFY(!line.view.isLit(Lamp::PortOpen));
 
         line.controller.start();
-        QVERIFY(line.comm.portOpen());
+        QTRY_VERIFY(line.comm.portOpen());
         QVERIFY(line.com2.send("on COM 2"));
         QTRY_COMPARE(line.view.shown, "on COM 2");
         const termios tio = line.com2.deviceSettings();

@@ -73,15 +73,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("writes");
-        QTest::newRow("F: device 1 on")
-            << int('F') << QStringList{"Shape5 on", "Shape4 off", "Shape6 off", "Shape7 off"};
-        QTest::newRow("P: device 1 off")
-            << int('P') << QStringList{"Shape4 on", "Shape5 off", "Shape6 off", "Shape7 off"};
-        QTest::newRow("Z: device 2 on")
-            << int('Z') << QStringList{"Shape7 on", "Shape4 off", "Shape5 off", "Shape6 off"};
-        QTest::newRow("d: device 2 off")
-            << int('d') << QStringList{"Shape6 on", "Shape4 off", "Shape5 off", "Shape7 off"};
-        const QStringList allOut{"Shape4 off", "Shape5 off", "Shape6 off", "Shape7 off"};
+        QTest::newRow("F: device 1 on") << int('F')
+                                        << QStringList{"device 1 on: lit", "device 1 off: out",
+                                                       "device 2 off: out", "device 2 on: out"};
+        QTest::newRow("P: device 1 off") << int('P')
+                                         << QStringList{"device 1 off: lit", "device 1 on: out",
+                                                        "device 2 off: out", "device 2 on: out"};
+        QTest::newRow("Z: device 2 on") << int('Z')
+                                        << QStringList{"device 2 on: lit", "device 1 off: out",
+                                                       "device 1 on: out", "device 2 off: out"};
+        QTest::newRow("d: device 2 off") << int('d')
+                                         << QStringList{"device 2 off: lit", "device 1 off: out",
+                                                        "device 1 on: out", "device 2 on: out"};
+        const QStringList allOut{"device 1 off: out", "device 1 on: out", "device 2 off: out",
+                                 "device 2 on: out"};
         QTest::newRow("f: case matters") << int('f') << allOut;
         QTest::newRow("D: case matters") << int('D') << allOut;
         QTest::newRow("A: not a command") << int('A') << allOut;

@@ -24,6 +24,16 @@ struct FormAccess {
     QRadioButton* option(const char* name) const { return get<QRadioButton>(name); }
     Shape* lamp(const char* name) const { return get<Shape>(name); }
     QLineEdit* text9() const { return get<QLineEdit>("Text9"); }
+    MSComm* comm1() const { return get<MSComm>("MSComm1"); }
+
+    // COM n stands for this device from the next opening on, as if the
+    // program had been started with --comN DEVICE.
+    void pointPortAt(int port, const QString& device) const
+    {
+        PortConfiguration ports = comm1()->portConfiguration();
+        (port == 1 ? ports.com1 : ports.com2) = PortChoice{device};
+        comm1()->setPortConfiguration(ports);
+    }
 
     void click(QAbstractButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
 };

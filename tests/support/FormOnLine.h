@@ -2,6 +2,7 @@
 
 #include "FormAccess.h"
 #include "PtyPair.h"
+#include "SuitePorts.h"
 
 #include <QTest>
 
@@ -9,7 +10,10 @@
 
 // The whole program's window, shown, with COM 1 and COM 2 on the device ends
 // of two pseudo-terminals whose far ends the test plays; or on the devices
-// that the environment names already (a row run again as another user).
+// that the environment names already (a row run again as another user). The
+// other programs that a test starts (a holder of the line, the row run as
+// another user) find the lines in SORVANE_COM1 and SORVANE_COM2, as the
+// program itself would.
 struct FormOnLine {
     enum class Lines { Own, Inherited };
 
@@ -27,7 +31,8 @@ struct FormOnLine {
             qputenv("SORVANE_COM1", com1->device().toLocal8Bit());
             qputenv("SORVANE_COM2", com2->device().toLocal8Bit());
         }
-        form = std::make_unique<Form1>();
+        m_ports = suitePorts();
+        form = std::make_unique<Form1>(m_ports);
         form->show();
         return QTest::qWaitForWindowExposed(form.get());
     }
@@ -40,6 +45,9 @@ struct FormOnLine {
         com2.reset();
     }
     // The device COM 1 stands for.
-    QString device1() const { return qEnvironmentVariable("SORVANE_COM1"); }
+    QString device1() const { return m_ports.com1 ? m_ports.com1->device : QString(); }
     FormAccess ui() const { return FormAccess{*form}; }
+
+private:
+    PortConfiguration m_ports;
 };

@@ -1,6 +1,8 @@
 #include "FormAccess.h"
+#include "FormTable.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "SuitePorts.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -45,18 +47,13 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { m_com1 = qgetenv("SORVANE_COM1"); }
     void init()
     {
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<Form1>(suitePorts());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
-    void cleanup()
-    {
-        m_form.reset();
-        qputenv("SORVANE_COM1", m_com1); // a test's own line is gone with it
-    }
+    void cleanup() { m_form.reset(); }
 
     void everyObjectHasAName()
     {
@@ -167,11 +164,11 @@ private Q_SLOTS:
     void receivingAnnouncesOnlyChanges()
     {
         PtyPair com1;
-        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
         FormAccess ui{*m_form};
+        ui.pointPortAt(1, com1.device());
         Listener listener;
         for (const Lamp lamp : kLamps)
-            listener.listenTo(ui.lamp(lampName(lamp)));
+            listener.listenTo(ui.lamp(form::lampName(lamp)));
         ui.click(ui.button("Command2"));
         PacedLine line(com1);
         line.send((SYN + "F").repeated(10));
@@ -225,7 +222,6 @@ private Q_SLOTS:
     }
 
 private:
-    QByteArray m_com1;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -167,7 +167,7 @@ private Q_SLOTS:
         const QString link = links.filePath("com1");
         if (byLink) {
             QVERIFY(QFile::link(m_device, link));
-            qputenv("SORVANE_COM1", link.toLocal8Bit());
+            m_line.ui().pointPortAt(1, link);
         }
         const QString named = byLink ? link : m_device; // what COM 1 stands for
 
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTemporaryDir links;
         const QString link = links.filePath("usb-FTDI_FT232R-if00-port0");
         QVERIFY(QFile::link(m_device, link));
-        qputenv("SORVANE_COM1", link.toLocal8Bit());
+        m_line.ui().pointPortAt(1, link);
         // Made by Qt Serial Port: our name for it must be Qt's.
         const QString byDevice = folder + "/" + lockFileName(m_device);
 

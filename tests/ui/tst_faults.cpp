@@ -72,6 +72,7 @@ bool isNewestFirstOf(const QString& text, const QByteArray& sent)
 int holdDevice(const QByteArray&)
 {
     MSComm comm;
+    comm.setPortConfiguration(suitePorts());
     comm.setPortOpen(true);
     std::cout << (comm.portOpen() ? "held" : "failed") << std::endl;
     std::string line;
@@ -127,9 +128,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath("com1");
         QVERIFY(QFile::link(m_line.com1->device(), name));
-        qputenv("SORVANE_COM1", name.toLocal8Bit());
-
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, name);
         ui.click(ui.button("Command2"));
         QVERIFY(ui.lamp("Shape1")->isLit());
         auto line = std::make_unique<PacedLine>(*m_line.com1);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QProcess holder;
         if (failure == "missing") {
             device = "/nonexistent/ttyACM3";
-            qputenv("SORVANE_COM1", device.toLocal8Bit());
+            m_line.ui().pointPortAt(1, device);
         } else if (failure == "held") {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(kHoldVariable, "1");
@@ -206,6 +206,7 @@ private Q_SLOTS:
         m_line.form.reset();
 
         MSComm next; // another program, at once
+        next.setPortConfiguration(suitePorts());
         QList<PortFailure> failures;
         connect(&next, &MSComm::failed, this,
                 [&](const PortFailure& failure) { failures << failure; });

@@ -1,6 +1,7 @@
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "ProgramIcon.h"
+#include "SuitePorts.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ class TestForm1 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<Form1>(suitePorts());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -223,7 +224,7 @@ private Q_SLOTS:
     // creation and no lamp changes.
     void ticksChangeNoLampBeforeTheFirstClick()
     {
-        Form1 form;
+        Form1 form(suitePorts());
         FormAccess ui{form};
         int ticks = 0;
         connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });

@@ -244,7 +244,7 @@ private Q_SLOTS:
         // With the adapter gone, COM 1 stands for another device; the reason
         // still names the one that was lost.
         const QString lost = m_line.com1->device();
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
+        ui.pointPortAt(1, "/nonexistent/ttyUSB0");
         m_line.com1->closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
         QCOMPARE(ui.lamp("Shape1")->toolTip(),
@@ -261,8 +261,8 @@ private Q_SLOTS:
 
     void failedOpenSaysWhy()
     {
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB7");
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, "/nonexistent/ttyUSB7");
         ui.click(ui.button("Command2"));
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));

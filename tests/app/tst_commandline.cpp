@@ -1,12 +1,23 @@
 #include "CommandLine.h"
-#include "PortName.h"
+#include "Configuration.h"
 
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <optional>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<PortChoice>)
+
+char* toString(const std::optional<PortChoice>& choice)
+{
+    if (!choice)
+        return qstrdup("none");
+    const char* origin =
+        choice->origin == PortChoice::Origin::CommandLine ? "command line" : "environment";
+    return qstrdup(qPrintable(choice->device + " from the " + origin));
+}
 
 using Action = CommandLine::Action;
 
@@ -83,31 +94,43 @@ private Q_SLOTS:
     }
 
     // The options win over the environment; a port without its option keeps
-    // what the environment says.
+    // what the environment says, and an empty variable chooses nothing.
     void optionsWinOverTheVariables_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("com1");
-        QTest::addColumn<QString>("com2");
-        QTest::newRow("--com1") << QStringList{"--com1", "/dev/pts/31"} << "/dev/pts/31"
-                                << "/nonexistent/env-com2";
-        QTest::newRow("--com2") << QStringList{"--com2", "/dev/pts/32"} << "/nonexistent/env-com1"
-                                << "/dev/pts/32";
+        QTest::addColumn<QString>("variable1"); // SORVANE_COM1, none when empty
+        QTest::addColumn<std::optional<PortChoice>>("com1");
+        QTest::addColumn<std::optional<PortChoice>>("com2");
+        using enum PortChoice::Origin;
+        const QString env1 = "/nonexistent/env-com1";
+        const PortChoice fromEnv1{env1, Environment},
+            fromEnv2{"/nonexistent/env-com2", Environment};
+        QTest::newRow("--com1") << QStringList{"--com1", "/dev/pts/31"} << env1
+                                << std::optional(PortChoice{"/dev/pts/31", CommandLine})
+                                << std::optional(fromEnv2);
+        QTest::newRow("--com2") << QStringList{"--com2", "/dev/pts/32"} << env1
+                                << std::optional(fromEnv1)
+                                << std::optional(PortChoice{"/dev/pts/32", CommandLine});
         QTest::newRow("both") << QStringList{"--com1", "/dev/pts/31", "--com2", "/dev/pts/32"}
-                              << "/dev/pts/31"
-                              << "/dev/pts/32";
+                              << env1 << std::optional(PortChoice{"/dev/pts/31", CommandLine})
+                              << std::optional(PortChoice{"/dev/pts/32", CommandLine});
+        QTest::newRow("neither, SORVANE_COM1 empty: the machine's COM 1")
+            << QStringList{} << "" << std::optional<PortChoice>() << std::optional(fromEnv2);
     }
     void optionsWinOverTheVariables()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, com1);
-        QFETCH(QString, com2);
-        qputenv("SORVANE_COM1", "/nonexistent/env-com1");
-        qputenv("SORVANE_COM2", "/nonexistent/env-com2");
+        QFETCH(QString, variable1);
+        QFETCH(std::optional<PortChoice>, com1);
+        QFETCH(std::optional<PortChoice>, com2);
+        QProcessEnvironment environment;
+        environment.insert("SORVANE_COM1", variable1);
+        environment.insert("SORVANE_COM2", "/nonexistent/env-com2");
         const CommandLine line = CommandLine::parse(QStringList{"sorvane"} + arguments);
-        QVERIFY(!line.runBeforeWindow()); // the window opens
-        QCOMPARE(deviceForPort(1), com1);
-        QCOMPARE(deviceForPort(2), com2);
+        QCOMPARE(line.action, Action::OpenWindow);
+        const PortConfiguration ports = Configuration::from(line, environment).ports;
+        QCOMPARE(ports.com1, com1);
+        QCOMPARE(ports.com2, com2);
     }
 
     void helpNamesEveryOption()

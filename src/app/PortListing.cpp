@@ -19,7 +19,7 @@ QString section(const QString& title, const QList<PortRecord>& ports)
 
 } // namespace
 
-QString portListing()
+QString portListing(const PortConfiguration& configuration)
 {
     const QList<PortRecord> ports = machinePorts();
     QList<PortRecord> others = ports;
@@ -29,6 +29,8 @@ QString portListing()
     if (!others.isEmpty())
         text += section(QStringLiteral("Other serial ports, without a COM number"), others);
     for (const int port : {1, 2})
-        text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port, ports));
+        text += QStringLiteral("COM %1: %2\n")
+                    .arg(port)
+                    .arg(describedDeviceForPort(port, configuration, ports));
     return text;
 }

@@ -85,6 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(int, signal);
         EndOnSignal endOnSignal;
+        endOnSignal.listen();
         QList<int> received;
         connect(&endOnSignal, &EndOnSignal::received, this, [&](int s) { received << s; });
         ::raise(signal);
@@ -109,6 +110,7 @@ private Q_SLOTS:
         QCOMPARE(handlerOf(signal), std::optional(SIG_DFL));
         {
             EndOnSignal endOnSignal;
+            endOnSignal.listen();
             QVERIFY(handlerOf(signal) != std::optional(SIG_DFL));
             if (passedOn) {
                 QSignalSpy received(&endOnSignal, &EndOnSignal::received);

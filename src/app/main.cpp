@@ -1,0 +1,44 @@
+#include "CommandLine.h"
+#include "Configuration.h"
+#include "Display.h"
+#include "EndOnSignal.h"
+#include "Form1.h"
+#include "SessionGuard.h"
+#include "Version.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const Configuration configuration = Configuration::from(commandLine, environment);
+    // --help, --version, --list-ports and mistakes end here, with no display.
+    if (const auto status = commandLine.runBeforeWindow(configuration))
+        return *status;
+    if (const auto why = missingDisplay(environment)) {
+        std::fprintf(stderr, "sorvane: %s\n", why->toLocal8Bit().constData());
+        return 1;
+    }
+
+    // Ended from its terminal, the program ends as through its close box.
+    // The handlers come before anything that must be undone, and outlive the
+    // window: a later signal of the same burst (a closing terminal sends
+    // several) must not end the process while its port is open.
+    EndOnSignal endOnSignal;
+    const SessionGuard sessionGuard;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorvane"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QApplication::setDesktopFileName(QStringLiteral("sorvane"));
+
+    Form1 form(configuration.ports);
+    QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
+    endOnSignal.listen();
+    form.show();
+    return app.exec();
+}
