@@ -40,10 +40,13 @@ private Q_SLOTS:
         QCOMPARE(line.comm.settings(), "300,N,8,1");
         QCOMPARE(line.comm.inputLen(), 0);
         QVERIFY(!line.comm.portOpen());
+        // What the line carries before the click is never read, not even by it.
         QVERIFY(line.com1.send("x"));
-        QTest::qWait(50);
         QCOMPARE(line.comm.inBufferCount(), 0);
-        QVERIFY(line.view.shown.isEmpty());
+        line.controller.start();
+        QTRY_VERIFY(line.comm.portOpen());
+        QVERIFY(line.com1.send("y"));
+        QTRY_COMPARE(line.view.shown, "y");
     }
 
     void decodesTelegramsFromTheLine()
