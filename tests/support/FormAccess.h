@@ -24,8 +24,8 @@ struct FormAccess {
     static constexpr const char* kDevice1Off = "Dispositivo 1, Spegne";
     static constexpr const char* kDevice2On = "Dispositivo 2, Accende";
     static constexpr const char* kDevice2Off = "Dispositivo 2, Spegne";
-    static constexpr std::array<const char*, 4> kDeviceLamps{kDevice1Off, kDevice1On,
-                                                            kDevice2Off, kDevice2On};
+    static constexpr std::array<const char*, 4> kDeviceLamps{kDevice1Off, kDevice1On, kDevice2Off,
+                                                             kDevice2On};
 
     // The button or option of that caption, shown.
     QAbstractButton* captioned(const QString& caption) const

@@ -1,8 +1,10 @@
 #include "FormOnLine.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "StderrCapture.h"
 #include "Telegram.h"
 
+#include <QAccessible>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
@@ -247,13 +249,26 @@ private Q_SLOTS:
         QTRY_COMPARE(ui.receivedBox()->text(), "x");
     }
 
+    // A refused open is told in the port lamp's tool tip, which a screen
+    // reader reads with the lamp's state, and in one line on the terminal;
+    // every refused click tells it again.
     void failedOpenSaysWhy()
     {
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, "/nonexistent/ttyUSB7");
+        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        const StderrCapture stderrOutput;
         ui.press("Ricevi i dati");
-        QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
-        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->toolTip().contains("/nonexistent/ttyUSB7"));
+        QVERIFY(!portLamp->isLit());
+        const QString why = portLamp->toolTip();
+        // What follows names this machine's own ports.
+        QVERIFY2(
+            why.startsWith("Impossibile aprire /nonexistent/ttyUSB7: il dispositivo non esiste"),
+            qPrintable(why));
+        QCOMPARE(QAccessible::queryAccessibleInterface(portLamp)->text(QAccessible::Description),
+                 "chiusa. " + why);
+        ui.press("Ricevi i dati");
+        QCOMPARE(stderrOutput.text(), ("sorvane: " + why + "\n").repeated(2));
     }
 
     // "Esci" while telegrams arrive, one chunk already waiting: not a lamp
