@@ -1,3 +1,4 @@
+#include "AccessibleFactory.h"
 #include "CommandLine.h"
 #include "Configuration.h"
 #include "Display.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("sorvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
+    installAccessibleFactory();
 
     Form1 form(configuration.ports);
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);

@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "AccessibleFactory.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
 #include "FormTable.h"
@@ -103,9 +102,9 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
     QFont font = controlFont();
     if (control.kind == form::Kind::TextBox) {
         // The received text is laid out anew with every character; Latin
-        // text reads the same without kerning and ligatures, at a fraction
-        // of the cost. The face has every received byte's letter, and a SYN
-        // has one in no face at all: searching other faces only costs.
+        // text reads the same without kerning and ligatures, and is laid out
+        // more cheaply so. The face has every received byte's letter, and a
+        // SYN has one in no face at all: searching other faces only costs.
         font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
     }
     widget->setFont(font);
@@ -128,7 +127,6 @@ Form1::~Form1() = default;
 
 void Form1::build()
 {
-    installAccessibleFactory();
     const qreal dpi = screenDpi();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(form::kCaption));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleFactory.h"
 #include "FormAccess.h"
 #include "PtyPair.h"
 #include "SuitePorts.h"
@@ -31,6 +32,7 @@ struct FormOnLine {
             qputenv("SORVANE_COM1", com1->device().toLocal8Bit());
             qputenv("SORVANE_COM2", com2->device().toLocal8Bit());
         }
+        installAccessibleFactory(); // as the program does
         m_ports = suitePorts();
         form = std::make_unique<Form1>(m_ports);
         form->show();

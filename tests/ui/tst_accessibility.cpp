@@ -1,3 +1,4 @@
+#include "AccessibleFactory.h"
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "PacedLine.h"
@@ -47,6 +48,7 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { installAccessibleFactory(); } // as the program does
     void init()
     {
         m_form = std::make_unique<Form1>(suitePorts());
