@@ -77,10 +77,12 @@ QString failureText(const PortFailure& failure)
     return tr("errore della porta seriale numero %1.").arg(failure.portError);
 }
 
-QString reasonText(const PortFailure& failure)
+QString reasonText(const PortFailure& failure, bool portOpen)
 {
-    const QString what = failure.kind == PortFailure::Kind::LineLost
-                             ? tr("Collegamento perso su %1: %2")
-                             : tr("Impossibile aprire %1: %2");
+    QString what = tr("Impossibile aprire %1: %2");
+    if (portOpen)
+        what = tr("Attenzione, su %1: %2");
+    else if (failure.kind == PortFailure::Kind::LineLost)
+        what = tr("Collegamento perso su %1: %2");
     return what.arg(failure.device, failureText(failure));
 }

@@ -10,4 +10,5 @@ QString failureText(const PortFailure& failure);
 
 // The whole reason, as the port lamp's tool tip and the terminal give it: what
 // happened on which device, and why, as "Impossibile aprire /dev/ttyUSB0: …".
-QString reasonText(const PortFailure& failure);
+// With the port still open, the reason is a warning.
+QString reasonText(const PortFailure& failure, bool portOpen);

@@ -244,7 +244,7 @@ void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
 {
     Shape* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
-    const QString why = reason ? reasonText(*reason) : QString();
+    const QString why = reason ? reasonText(*reason, open) : QString();
     portLamp->setToolTip(why);
     // For a user who started the program from a terminal.
     if (reason)

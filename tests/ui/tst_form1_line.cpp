@@ -249,6 +249,33 @@ private Q_SLOTS:
         QTRY_COMPARE(ui.receivedBox()->text(), "x");
     }
 
+    // Another program on the line while receiving, as the serial component
+    // tells it: the port lamp stays lit, its tool tip and the terminal say
+    // who; a stop ends the warning.
+    void warningKeepsThePortLampLit()
+    {
+        FormAccess ui{*m_line.form};
+        ui.press("Ricevi i dati");
+        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        QTRY_VERIFY(portLamp->isLit());
+        PortFailure warning(PortFailure::Kind::HeldOpen);
+        warning.device = m_line.device1();
+        warning.holder = "minicom";
+        warning.holderPid = 4242;
+        const StderrCapture stderrOutput;
+        Q_EMIT ui.comm1()->warned(warning);
+        const QString why =
+            "Attenzione, su " + m_line.device1() +
+            ": la linea è già aperta da minicom (PID 4242), senza un file di blocco.";
+        QVERIFY(portLamp->isLit());
+        QCOMPARE(portLamp->toolTip(), why);
+        QCOMPARE(stderrOutput.text(), "sorvane: " + why + "\n");
+
+        ui.press("Blocca  la ricezione");
+        QVERIFY(!portLamp->isLit());
+        QCOMPARE(portLamp->toolTip(), QString());
+    }
+
     // A refused open is told in the port lamp's tool tip, which a screen
     // reader reads with the lamp's state, and in one line on the terminal;
     // every refused click tells it again.
