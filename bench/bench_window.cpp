@@ -6,6 +6,7 @@
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
 #include "Form1.h"
+#include "ReceptionWindow.h"
 #include "IdleTimeout.h"
 #include "PacedLine.h"
 #include "PortConfiguration.h"
@@ -62,7 +63,8 @@ long peakResidentKiB()
 
 struct Station {
     PtyPair pty;
-    Form1 form{PortConfiguration{.com1 = PortChoice{pty.device()}}};
+    ReceptionWindow window{PortConfiguration{.com1 = PortChoice{pty.device()}}};
+    Form1& form = window.form();
 
     Station()
     {

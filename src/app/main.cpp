@@ -3,7 +3,7 @@
 #include "Configuration.h"
 #include "Display.h"
 #include "EndOnSignal.h"
-#include "Form1.h"
+#include "ReceptionWindow.h"
 #include "SessionGuard.h"
 #include "Version.h"
 
@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     installAccessibleFactory();
 
-    Form1 form(configuration.ports);
+    ReceptionWindow window(configuration.ports);
+    Form1& form = window.form();
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();
     form.show();

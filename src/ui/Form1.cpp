@@ -7,7 +7,6 @@
 #include "PortToolTip.h"
 #include "ProgramIcon.h"
 #include "ReceivedTextBox.h"
-#include "ReceptionController.h"
 #include "Shape.h"
 #include "Twips.h"
 
@@ -117,10 +116,7 @@ Form1::Form1(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
     build();
     bind();
     m_comm1->setPortConfiguration(ports);
-    ReceptionView& view = *this;
-    m_reception = std::make_unique<ReceptionController>(*m_comm1, view);
     wire(ports);
-    m_reception->setUp(); // the form's Load: before it is shown
 }
 
 Form1::~Form1() = default;
@@ -204,19 +200,14 @@ void Form1::bind()
 
 void Form1::wire(const PortConfiguration& ports)
 {
-    ReceptionController* reception = m_reception.get();
-    reception->tickBy(*m_timer1);
-    connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
-
+    connect(m_text9, &QLineEdit::textEdited, this, &Form1::textEdited);
     m_option1->setChecked(true);
     new PortToolTip(m_option1, 1, ports);
     new PortToolTip(m_option2, 2, ports);
-    connect(m_option1, &QRadioButton::clicked, reception,
-            [reception] { reception->choosePort(1); });
-    connect(m_option2, &QRadioButton::clicked, reception,
-            [reception] { reception->choosePort(2); });
-    connect(m_command1, &QPushButton::clicked, reception, &ReceptionController::stop);
-    connect(m_command2, &QPushButton::clicked, reception, &ReceptionController::start);
+    connect(m_option1, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(1); });
+    connect(m_option2, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(2); });
+    connect(m_command1, &QPushButton::clicked, this, &Form1::stopPressed);
+    connect(m_command2, &QPushButton::clicked, this, &Form1::receivePressed);
     connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
 
     m_text9->setFocus();
@@ -224,10 +215,10 @@ void Form1::wire(const PortConfiguration& ports)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // Reception ends with the window: no tick, no chunk, and the line free.
-    m_reception->end();
+    // Nothing waiting shows once the window has closed.
     m_text9Box->close();
     event->accept();
+    Q_EMIT closed();
 }
 
 void Form1::showReceivedText(const QString& text)

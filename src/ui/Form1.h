@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class MSComm;
 struct PortConfiguration;
@@ -15,19 +14,30 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class ReceivedTextBox;
-class ReceptionController;
 class Shape;
 
-// The program's one window: builds the form from its table, wires each
-// control's event to reception, and shows what reception tells it. It
-// decides nothing itself. Closing it (Esci, the close box) ends reception.
-class Form1 : public QWidget, private ReceptionView {
+// The program's one window: builds the form from its table, tells what the
+// user does with its controls, and shows what reception tells it. It decides
+// nothing itself.
+class Form1 : public QWidget, public ReceptionView {
     Q_OBJECT
 
 public:
     // COM 1 and COM 2 stand for the devices that these ports choose.
     explicit Form1(const PortConfiguration& ports, QWidget* parent = nullptr);
     ~Form1() override;
+
+    // The form's serial component and timer, which reception runs on.
+    MSComm& comm1() const { return *m_comm1; }
+    QTimer& timer1() const { return *m_timer1; }
+
+Q_SIGNALS:
+    void portChosen(int port);            // COM 1 or COM 2
+    void stopPressed();                   // "Blocca  la ricezione"
+    void receivePressed();                // "Ricevi i dati"
+    void textEdited(const QString& text); // the user's own edit of the box
+    // Esci, the close box, or the program's end: the window has closed.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,5 +66,4 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     std::array<Shape*, 5> m_lamps{};
-    std::unique_ptr<ReceptionController> m_reception;
 };

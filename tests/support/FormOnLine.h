@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 #include "FormAccess.h"
 #include "PtyPair.h"
+#include "ReceptionWindow.h"
 #include "SuitePorts.h"
 
 #include <QTest>
@@ -19,7 +20,8 @@ struct FormOnLine {
     enum class Lines { Own, Inherited };
 
     std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ReceptionWindow> window;
+    Form1* form = nullptr; // the window's form
 
     // Makes the lines and shows the window; false if it did not come up.
     [[nodiscard]] bool start(Lines lines = Lines::Own)
@@ -34,15 +36,17 @@ struct FormOnLine {
         }
         installAccessibleFactory(); // as the program does
         m_ports = suitePorts();
-        form = std::make_unique<Form1>(m_ports);
+        window = std::make_unique<ReceptionWindow>(m_ports);
+        form = &window->form();
         form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        return QTest::qWaitForWindowExposed(form);
     }
     // The window first, then the lines, as a user closes the program and
     // then pulls the cable.
     void stop()
     {
-        form.reset();
+        form = nullptr;
+        window.reset();
         com1.reset();
         com2.reset();
     }

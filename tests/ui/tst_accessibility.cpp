@@ -3,6 +3,7 @@
 #include "FormTable.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "ReceptionWindow.h"
 #include "SuitePorts.h"
 
 #include <QAccessible>
@@ -51,15 +52,20 @@ private Q_SLOTS:
     void initTestCase() { installAccessibleFactory(); } // as the program does
     void init()
     {
-        m_form = std::make_unique<Form1>(suitePorts());
+        m_window = std::make_unique<ReceptionWindow>(suitePorts());
+        m_form = &m_window->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
-    void cleanup() { m_form.reset(); }
+    void cleanup()
+    {
+        m_form = nullptr;
+        m_window.reset();
+    }
 
     void everyObjectHasAName()
     {
-        QList<QAccessibleInterface*> pending{accessible(m_form.get())};
+        QList<QAccessibleInterface*> pending{accessible(m_form)};
         int seen = 0;
         while (!pending.isEmpty()) {
             QAccessibleInterface* object = pending.takeFirst();
@@ -74,7 +80,7 @@ private Q_SLOTS:
 
     void windowIsNamedByItsTitle()
     {
-        QAccessibleInterface* window = accessible(m_form.get());
+        QAccessibleInterface* window = accessible(m_form);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), "Sorvane  300 bit/s");
     }
@@ -218,13 +224,14 @@ private Q_SLOTS:
         // is found as before, by a screen reader's pointer and the mouse alike.
         auto* label = ui.get<QLabel>("Label11");
         const QPoint onLabel = label->mapToGlobal(label->rect().center());
-        QCOMPARE(accessible(m_form.get())->childAt(onLabel.x(), onLabel.y())->object(), label);
+        QCOMPARE(accessible(m_form)->childAt(onLabel.x(), onLabel.y())->object(), label);
         const QPoint corner = ui.button("Command1")->geometry().topLeft() - QPoint(2, 2);
         QCOMPARE(m_form->childAt(corner), nullptr);
     }
 
 private:
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<ReceptionWindow> m_window;
+    Form1* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestAccessibility)

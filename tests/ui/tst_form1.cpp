@@ -1,6 +1,7 @@
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "ProgramIcon.h"
+#include "ReceptionWindow.h"
 #include "SuitePorts.h"
 #include "Twips.h"
 
@@ -28,11 +29,16 @@ class TestForm1 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_form = std::make_unique<Form1>(suitePorts());
+        m_window = std::make_unique<ReceptionWindow>(suitePorts());
+        m_form = &m_window->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
-    void cleanup() { m_form.reset(); }
+    void cleanup()
+    {
+        m_form = nullptr;
+        m_window.reset();
+    }
 
     void startsReady()
     {
@@ -150,8 +156,8 @@ private Q_SLOTS:
         QFETCH(int, port);
         QFETCH(QStringList, stops);
         FormAccess ui{*m_form};
-        QApplication::setActiveWindow(m_form.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QApplication::setActiveWindow(m_form);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         if (!arrows.isEmpty()) {
             ui.option("Option1")->setFocus();
             for (const int key : arrows)
@@ -213,7 +219,7 @@ private Q_SLOTS:
             spies << new QSignalSpy(ui.button(name), &QPushButton::clicked);
         QTest::keyClick(ui.text9(), Qt::Key_Return);
         QTest::keyClick(ui.text9(), Qt::Key_Enter);
-        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QTest::keyClick(m_form, Qt::Key_Escape);
         for (QSignalSpy* spy : spies)
             QCOMPARE(spy->count(), 0);
         qDeleteAll(spies);
@@ -224,8 +230,8 @@ private Q_SLOTS:
     // creation and no lamp changes.
     void ticksChangeNoLampBeforeTheFirstClick()
     {
-        Form1 form(suitePorts());
-        FormAccess ui{form};
+        ReceptionWindow window(suitePorts());
+        FormAccess ui{window.form()};
         int ticks = 0;
         connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
         QList<QSignalSpy*> lampChanges;
@@ -258,7 +264,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<ReceptionWindow> m_window;
+    Form1* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestForm1)
