@@ -104,6 +104,21 @@ private Q_SLOTS:
         const termios tio = line.com2.deviceSettings();
         QCOMPARE(cfgetispeed(&tio), speed_t(B300));
     }
+
+    // The serial component's news reach the view through the controller
+    // alone: the port open, then the line lost with its device.
+    void portNewsReachTheView()
+    {
+        ReceptionOnLine line;
+        line.controller.start();
+        QTRY_VERIFY(line.view.isLit(Lamp::PortOpen));
+        QCOMPARE(line.log, (QStringList{"port: closed", "port: open"}));
+        line.log.clear();
+        line.com1.closeFarEnd();
+        QTRY_COMPARE(line.log, QStringList{"port: closed, why: " + line.com1.device()});
+        QCOMPARE(line.view.reason->kind, PortFailure::Kind::LineLost);
+        QVERIFY(!line.comm.portOpen());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReceptionOnLine)
