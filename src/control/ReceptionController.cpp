@@ -105,9 +105,10 @@ void ReceptionController::end()
     if (m_timer)
         m_timer->stop();
     m_receiving = false;
-    // What the window showed last stays: nothing of reception shows after it.
-    if (m_port.portOpen())
-        m_port.setPortOpen(false);
+    // Closed, or an open still under way, the port is told to close all the
+    // same: nothing may hold the line after the end. What the window showed
+    // last stays: nothing of reception shows after it.
+    m_port.setPortOpen(false);
 }
 
 void ReceptionController::prepare(int port)
