@@ -81,7 +81,7 @@ QString reasonText(const PortFailure& failure, bool portOpen)
 {
     QString what = tr("Impossibile aprire %1: %2");
     if (portOpen)
-        what = tr("Attenzione, su %1: %2");
+        what = tr("Attenzione su %1: %2");
     else if (failure.kind == PortFailure::Kind::LineLost)
         what = tr("Collegamento perso su %1: %2");
     return what.arg(failure.device, failureText(failure));

@@ -265,7 +265,7 @@ private Q_SLOTS:
         const StderrCapture stderrOutput;
         Q_EMIT ui.comm1()->warned(warning);
         const QString why =
-            "Attenzione, su " + m_line.device1() +
+            "Attenzione su " + m_line.device1() +
             ": la linea è già aperta da minicom (PID 4242), senza un file di blocco.";
         QVERIFY(portLamp->isLit());
         QCOMPARE(portLamp->toolTip(), why);

@@ -20,7 +20,7 @@ private Q_SLOTS:
         QTest::newRow("the line lost")
             << PortFailure::Kind::LineLost << false << "Collegamento perso su %1: %2";
         QTest::newRow("a warning, the port still open")
-            << PortFailure::Kind::HeldOpen << true << "Attenzione, su %1: %2";
+            << PortFailure::Kind::HeldOpen << true << "Attenzione su %1: %2";
     }
     void framesTheFailure()
     {
