@@ -66,11 +66,18 @@ SessionGuard::~SessionGuard()
         qunsetenv("XDG_RUNTIME_DIR");
 }
 
+void SessionGuard::undo()
+{
+    if (m_runtimeFolder)
+        m_runtimeFolder->remove();
+}
+
 #else
 
 #include <QTemporaryDir>
 
 SessionGuard::SessionGuard() = default;
 SessionGuard::~SessionGuard() = default;
+void SessionGuard::undo() {}
 
 #endif

@@ -23,6 +23,9 @@ public:
     SessionGuard(const SessionGuard&) = delete;
     SessionGuard& operator=(const SessionGuard&) = delete;
 
+    // Removes what it made now, for an end that runs no destructor.
+    void undo();
+
 private:
     std::unique_ptr<QTemporaryDir> m_runtimeFolder;
 };

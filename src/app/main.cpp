@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "Configuration.h"
 #include "Display.h"
+#include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "ReceptionWindow.h"
 #include "SessionGuard.h"
@@ -11,6 +12,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -30,9 +32,11 @@ int main(int argc, char* argv[])
     // window: a later signal of the same burst (a closing terminal sends
     // several) must not end the process while its port is open.
     EndOnSignal endOnSignal;
-    const SessionGuard sessionGuard;
+    SessionGuard sessionGuard;
 
+    std::optional<DisplayGuard> displayGuard(std::in_place, [&] { sessionGuard.undo(); });
     QApplication app(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationName(QStringLiteral("sorvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));

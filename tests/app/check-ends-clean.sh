@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program leaves nothing behind however early it ends, outside a
 # desktop session (no session bus, no runtime folder given):
-# - without a display it says so in one line and ends with status 1;
+# - without a display, or with one where no X server runs, it says so in
+#   one line and ends with status 1;
 # - SIGTERM at once after the start, at whatever point it finds the program,
 #   ends it and leaves nothing;
 # - with TMPDIR naming a folder that does not exist, it makes no folder at
@@ -26,15 +27,26 @@ export HOME=$work/home SORVANE_COM1=/nonexistent/sorvane-com1
 
 left_behind() { find "$work/home" "$work/tmp" -mindepth 1; }
 
-# No display, no platform chosen: one line, status 1, nothing left.
-status=0
-env -u QT_QPA_PLATFORM TMPDIR="$work/tmp" "$program" >"$work/out" 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] || fail "without a display: status $status, not 1: $(cat "$work/err")"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^sorvane: ' "$work/err" ||
-    fail "without a display, not one line on stderr: $(cat "$work/err")"
-[ -s "$work/out" ] && fail "without a display, something on stdout: $(cat "$work/out")"
-[ -z "$(left_behind)" ] || fail "without a display, files left behind: $(left_behind)"
-echo "PASS: without a display, status 1, nothing left, and one line: $(cat "$work/err")"
+# No display named, or one named where no X server runs, no platform
+# chosen: one line, status 1, nothing left.
+free_display() {
+    local n
+    for ((n = 4200; ; n++)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return; }
+    done
+}
+for display in "" "$(free_display)"; do
+    status=0
+    env -u QT_QPA_PLATFORM DISPLAY="$display" TMPDIR="$work/tmp" "$program" \
+        >"$work/out" 2>"$work/err" || status=$?
+    what="with DISPLAY='$display'"
+    [ "$status" -eq 1 ] || fail "$what: status $status, not 1: $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^sorvane: ' "$work/err" ||
+        fail "$what, not one line on stderr: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "$what, something on stdout: $(cat "$work/out")"
+    [ -z "$(left_behind)" ] || fail "$what, files left behind: $(left_behind)"
+    echo "PASS: $what: status 1, nothing left, and one line: $(cat "$work/err")"
+done
 
 # SIGTERM as soon as the program runs, and as soon as its runtime folder is
 # there: before its handlers, the signal's own effect ends it, having made
