@@ -34,6 +34,8 @@ int main(int argc, char* argv[])
     EndOnSignal endOnSignal;
     SessionGuard sessionGuard;
 
+    // Qt ends the process when it cannot reach the display: that end says so
+    // in one line instead, and takes the runtime folder with it.
     std::optional<DisplayGuard> displayGuard(std::in_place, [&] { sessionGuard.undo(); });
     QApplication app(argc, argv);
     displayGuard.reset();
