@@ -35,6 +35,7 @@ class TextOnlyView : public ReceptionView {
 public:
     void showReceivedText(const QString& text) override { m_text = text; }
     void setLampLit(Lamp, bool) override {}
+    void showPort(bool, const std::optional<PortFailure>&) override {}
 
 private:
     QString m_text;

@@ -6,7 +6,10 @@
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
 #include "Form1.h"
+#include "ReceptionWindow.h"
+#include "IdleTimeout.h"
 #include "PacedLine.h"
+#include "PortConfiguration.h"
 #include "PtyPair.h"
 #include "Shape.h"
 #include "Telegram.h"
@@ -61,11 +64,11 @@ long peakResidentKiB()
 
 struct Station {
     PtyPair pty;
-    Form1 form;
+    ReceptionWindow window{PortConfiguration{.com1 = PortChoice{pty.device()}}};
+    Form1& form = window.form();
 
     Station()
     {
-        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
         form.show();
         form.findChild<QPushButton*>("Command2")->click();
         // The port opens once its look for other holders is done.
@@ -109,7 +112,7 @@ int latency(QApplication& app, Station& station, int decodings)
         return 1;
     }
     std::printf("latency over %zu decodings (goal: p99 within one tick, %d ms):\n",
-                latencies.size(), Form1::kTickMs);
+                latencies.size(), IdleTimeout::kTickMs);
     std::printf("  p50 %.2f ms   p99 %.2f ms   max %.2f ms\n", percentile(latencies, 50),
                 percentile(latencies, 99), percentile(latencies, 100));
     return int(latencies.size()) >= decodings ? 0 : 1;

@@ -2,7 +2,32 @@
 # shellcheck shell=bash
 
 SORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-SORVANE_BUILD=${SORVANE_BUILD:-$SORVANE_ROOT/build}
+
+# The preset of CMakePresets.json to build with: SORVANE_PRESET when set, else
+# sanitize with SORVANE_SANITIZE=1, else default. A wish that the preset
+# would not honour stops the script rather than being ignored.
+if [ "${SORVANE_SANITIZE:-0}" = 1 ]; then
+    SORVANE_PRESET=${SORVANE_PRESET:-sanitize}
+    if [ "$SORVANE_PRESET" != sanitize ]; then
+        echo "SORVANE_SANITIZE=1 builds with the sanitize preset, not $SORVANE_PRESET" >&2
+        exit 2
+    fi
+fi
+SORVANE_PRESET=${SORVANE_PRESET:-default}
+
+# preset_folder: the build folder of SORVANE_PRESET, as CMakePresets.json
+# names it.
+preset_folder() {
+    case $SORVANE_PRESET in
+    default) echo "$SORVANE_ROOT/build" ;;
+    *) echo "$SORVANE_ROOT/build-$SORVANE_PRESET" ;;
+    esac
+}
+if [ -n "${SORVANE_BUILD:-}" ] && [ "$SORVANE_BUILD" != "$(preset_folder)" ]; then
+    echo "the build folder is the preset's: $(preset_folder), not $SORVANE_BUILD" >&2
+    exit 2
+fi
+SORVANE_BUILD=$(preset_folder)
 
 # What building and running the program and its tests needs on Debian 12.
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
@@ -35,16 +60,18 @@ ensure_packages() {
         "${missing[@]}"
 }
 
-# build_sorvane [TARGET...]: configures once, then builds those targets (all by
-# default). SORVANE_SANITIZE=1 configures a new build folder with the address
-# and undefined-behaviour sanitizers.
+# program NAME: where the build puts the program NAME.
+program() {
+    echo "$SORVANE_BUILD/bin/$1"
+}
+
+# build_sorvane [TARGET...]: configures by the preset, then builds those
+# targets (all by default). The preset is applied at every call, so that a
+# folder configured before builds with the preset's settings, never its own.
 build_sorvane() {
     ensure_packages "${SORVANE_PACKAGES[@]}"
-    local configure=(-G Ninja)
-    [ "${SORVANE_SANITIZE:-0}" = 1 ] && configure+=(-DSORVANE_SANITIZE=ON)
-    [ -f "$SORVANE_BUILD/build.ninja" ] ||
-        cmake -S "$SORVANE_ROOT" -B "$SORVANE_BUILD" "${configure[@]}" >/dev/null
+    (cd "$SORVANE_ROOT" && cmake --preset "$SORVANE_PRESET" >/dev/null)
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake --build "$SORVANE_BUILD" "${targets[@]}"
+    (cd "$SORVANE_ROOT" && cmake --build --preset "$SORVANE_PRESET" "${targets[@]}")
 }

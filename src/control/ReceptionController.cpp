@@ -1,23 +1,41 @@
 #include "ReceptionController.h"
 
 #include "CommPort.h"
+#include "MSComm.h"
+
+#include <QTimer>
 
 ReceptionController::ReceptionController(CommPort& port, ReceptionView& view, QObject* parent)
     : QObject(parent), m_port(port), m_view(view), m_core(view)
 {
 }
 
+ReceptionController::ReceptionController(MSComm& port, ReceptionView& view, QObject* parent)
+    : ReceptionController(static_cast<CommPort&>(port), view, parent)
+{
+    connect(&port, &MSComm::dataArrived, this, &ReceptionController::cycle);
+    connect(&port, &MSComm::opened, this, &ReceptionController::portOpened);
+    connect(&port, &MSComm::failed, this, &ReceptionController::portFailed);
+    connect(&port, &MSComm::warned, this, &ReceptionController::portWarned);
+}
+
 void ReceptionController::setUp()
 {
-    if (m_state == State::Ended)
-        return;
     prepare(1);
+}
+
+void ReceptionController::tickBy(QTimer& timer)
+{
+    m_timer = &timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(IdleTimeout::kTickMs);
+    connect(&timer, &QTimer::timeout, this, &ReceptionController::tick);
+    timer.start();
 }
 
 void ReceptionController::choosePort(int port)
 {
-    if (m_state == State::Ended)
-        return;
+    // An open still under way is cancelled as an open port is closed.
     if (m_port.portOpen() || m_port.isOpening())
         m_port.setPortOpen(false);
     prepare(port);
@@ -25,34 +43,36 @@ void ReceptionController::choosePort(int port)
 
 void ReceptionController::stop()
 {
-    if (m_state == State::Ended || (!m_port.portOpen() && !m_port.isOpening()))
+    if (!m_port.portOpen() && !m_port.isOpening())
         return;
-    m_view.setLampLit(Lamp::Shape1, false);
+    // A warning holds while the port is open; a failure leaves it closed, so
+    // that the reason of one stays until the port opens again.
+    if (m_reason) {
+        m_reason.reset();
+        ++m_reasonNumber;
+    }
+    showPort(false);
     m_port.setPortOpen(false);
 }
 
 void ReceptionController::start()
 {
-    if (m_state == State::Ended)
-        return;
     if (!m_port.portOpen())
         m_port.setPortOpen(true);
     m_core.restartChunkCount();
-    m_state = State::Receiving;
+    m_receiving = true;
     showPortAndAwaitChunk();
 }
 
 void ReceptionController::tick()
 {
-    if (m_state == State::Ended)
-        return;
     m_core.countTick();
     cycle();
 }
 
 void ReceptionController::cycle()
 {
-    if (m_state != State::Receiving)
+    if (!m_receiving)
         return;
     m_core.checkIdle();
     if (m_port.inBufferCount() < 1)
@@ -61,25 +81,35 @@ void ReceptionController::cycle()
     showPortAndAwaitChunk();
 }
 
-void ReceptionController::lineLost()
-{
-    if (m_state == State::Ended)
-        return;
-    m_view.setLampLit(Lamp::Shape1, false);
-}
-
 void ReceptionController::portOpened()
 {
-    if (m_state == State::Ended)
-        return;
-    m_view.setLampLit(Lamp::Shape1, m_port.portOpen());
+    tell(std::nullopt);
+}
+
+void ReceptionController::portFailed(const PortFailure& failure)
+{
+    tell(failure);
+}
+
+void ReceptionController::portWarned(const PortFailure& warning)
+{
+    tell(warning);
 }
 
 void ReceptionController::takeUserText(const QString& text)
 {
-    if (m_state == State::Ended)
-        return;
     m_core.takeUserText(text);
+}
+
+void ReceptionController::end()
+{
+    if (m_timer)
+        m_timer->stop();
+    m_receiving = false;
+    // Closed, or an open still under way, the port is told to close all the
+    // same: nothing may hold the line after the end. What the window showed
+    // last stays: nothing of reception shows after it.
+    m_port.setPortOpen(false);
 }
 
 void ReceptionController::prepare(int port)
@@ -87,11 +117,29 @@ void ReceptionController::prepare(int port)
     m_port.setInputLen(0);
     m_port.setCommPort(port);
     m_port.setSettings(QString::fromLatin1(kLineSettings));
-    m_view.setLampLit(Lamp::Shape1, false);
+    showPort(false);
 }
 
 void ReceptionController::showPortAndAwaitChunk()
 {
-    m_view.setLampLit(Lamp::Shape1, m_port.portOpen());
+    showPort(m_port.portOpen());
     m_core.countChunkToCome();
+}
+
+void ReceptionController::tell(std::optional<PortFailure> reason)
+{
+    if (reason || m_reason) {
+        m_reason = std::move(reason);
+        ++m_reasonNumber;
+    }
+    showPort(m_port.portOpen());
+}
+
+void ReceptionController::showPort(bool open)
+{
+    const Shown now{open, m_reasonNumber};
+    if (m_shown == now)
+        return;
+    m_shown = now;
+    m_view.showPort(open, m_reason);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "PortFailure.h"
 #include "ReceptionCore.h"
 
 #include <QObject>
 
-class CommPort;
+#include <optional>
 
-// What the window's buttons, its timer and the port's news do to reception:
-// the set-up at start, the choice of COM 1 or COM 2, "Blocca  la ricezione",
-// "Ricevi i dati", the tick, a chunk waiting, a line lost, the user's edit of
-// the box, and the end. The only writer of the port lamp.
+class CommPort;
+class MSComm;
+class QTimer;
+
+// What the window's buttons, its timer and the serial component's news do to
+// reception: the set-up at start, the choice of COM 1 or COM 2, "Blocca  la
+// ricezione", "Ricevi i dati", the tick, a chunk waiting, the port opened,
+// refused, lost or shared, the user's edit of the box, and the end. The only
+// writer of the port lamp and of its reason.
 //
 // Driven by the window's own event loop rather than a loop of its own:
 // start() is the click, cycle() is one cycle of waiting after the window has
@@ -21,38 +27,58 @@ class ReceptionController : public QObject {
 public:
     static constexpr const char* kLineSettings = "300,N,8,1";
 
+    // Over a port whose news the caller passes on.
     ReceptionController(CommPort& port, ReceptionView& view, QObject* parent = nullptr);
+    // Over the serial component, whose news it hears itself.
+    ReceptionController(MSComm& port, ReceptionView& view, QObject* parent = nullptr);
 
     // At start: COM 1, 300 bit/s, whole-buffer reads; the port stays closed.
     void setUp();
+    // Runs the ticks of reception on this timer, from now until the end.
+    void tickBy(QTimer& timer);
     // Closes the port if it is open and sets COM n for the next opening.
     void choosePort(int port);
     // Puts the port lamp out, then closes the port; nothing when it is closed.
     void stop();
     // Opens the port if it is closed, and counts chunks from the start.
     void start();
-    // One tick of the window's timer: counts it, then one cycle of the wait.
+    // One tick of the timer: counts it, then one cycle of the wait.
     void tick();
     // One cycle of the wait: the idle check, then the next chunk if one waits.
     void cycle();
-    // The port closed itself on a failed line: its lamp goes out, as at a stop.
-    void lineLost();
-    // The port has opened, once its look for other holders found none.
+    // The port's news: open; an open refused or the line lost, the port
+    // closed; another program on the line, the port still open.
     void portOpened();
+    void portFailed(const PortFailure& failure);
+    void portWarned(const PortFailure& warning);
     // What the box holds after the user's own edit.
     void takeUserText(const QString& text);
-    // The window has gone: nothing more is read, lit or shown.
-    void end() { m_state = State::Ended; }
+    // The window has closed: the ticks stop, and the port closes at once, so
+    // that the line and its lock are free for the next program; the view is
+    // told nothing more.
+    void end();
 
 private:
-    enum class State { Waiting, Receiving, Ended };
-
     void prepare(int port);
     // A pass begins: the port lamp shows the port's state, before the wait.
     void showPortAndAwaitChunk();
+    void tell(std::optional<PortFailure> reason);
+    // Tells the view of the port when its state or its reason has changed.
+    void showPort(bool open);
+
+    // What the view was last told of the port: open or not, and which reason.
+    struct Shown {
+        bool open = false;
+        int reason = 0;
+        bool operator==(const Shown&) const = default;
+    };
 
     CommPort& m_port;
     ReceptionView& m_view;
     ReceptionCore m_core;
-    State m_state = State::Waiting;
+    QTimer* m_timer = nullptr;
+    bool m_receiving = false;            // "Ricevi i dati" was pressed
+    std::optional<PortFailure> m_reason; // until the port opens again
+    int m_reasonNumber = 0;              // counts every reason told
+    std::optional<Shown> m_shown;        // nothing before the first
 };

@@ -16,10 +16,10 @@ struct CommandRow {
 };
 
 inline constexpr std::array<CommandRow, 4> kCommandTable{{
-    {u'F', Lamp::Shape5, {Lamp::Shape4, Lamp::Shape6, Lamp::Shape7}}, // device 1 on
-    {u'P', Lamp::Shape4, {Lamp::Shape5, Lamp::Shape6, Lamp::Shape7}}, // device 1 off
-    {u'Z', Lamp::Shape7, {Lamp::Shape4, Lamp::Shape5, Lamp::Shape6}}, // device 2 on
-    {u'd', Lamp::Shape6, {Lamp::Shape4, Lamp::Shape5, Lamp::Shape7}}, // device 2 off
+    {u'F', Lamp::Device1On, {Lamp::Device1Off, Lamp::Device2Off, Lamp::Device2On}},
+    {u'P', Lamp::Device1Off, {Lamp::Device1On, Lamp::Device2Off, Lamp::Device2On}},
+    {u'Z', Lamp::Device2On, {Lamp::Device1Off, Lamp::Device1On, Lamp::Device2Off}},
+    {u'd', Lamp::Device2Off, {Lamp::Device1Off, Lamp::Device1On, Lamp::Device2On}},
 }};
 
 // A code that no command has: what a telegram cut after its SYN decodes as.

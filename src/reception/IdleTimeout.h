@@ -4,6 +4,11 @@
 // IdleTicks: the device lamps go out once it has passed ten.
 class IdleTimeout {
 public:
+    // The timer's tick: the PC's classic clock tick. Lamps go out kLimit ticks
+    // after the last decoding, and at 300 bit/s decodings come nine chunks apart,
+    // a character or more each; at this tick the wait outlasts that gap, so a lamp holds steady
+    // while telegrams flow and goes out soon after they stop.
+    static constexpr int kTickMs = 55;
     static constexpr int kWrap = 20;  // the count runs 0..19
     static constexpr int kLimit = 10; // lamps go out once the count passes this
 

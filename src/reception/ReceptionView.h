@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+
+struct PortFailure;
+
 // What reception shows, and nothing else: the window draws it and is never
 // asked what it shows.
 class ReceptionView {
@@ -11,5 +15,10 @@ public:
     virtual ~ReceptionView() = default;
     // The received text, newest characters in front.
     virtual void showReceivedText(const QString& text) = 0;
+    // A device lamp, lit or out.
     virtual void setLampLit(Lamp lamp, bool lit) = 0;
+    // The port, open or closed, with the reason to tell when there is one: an
+    // open refused, a line lost, or a warning while the port stays open. Told
+    // when either changes, and at every new reason.
+    virtual void showPort(bool open, const std::optional<PortFailure>& reason) = 0;
 };

@@ -51,9 +51,16 @@ bool MSComm::setSettings(const QString& text)
     return true;
 }
 
+void MSComm::setPortConfiguration(const PortConfiguration& ports)
+{
+    m_ports = ports;
+    if (!portOpen() && !m_opening)
+        m_keeper->lookAhead(realDevicePath(device()));
+}
+
 QString MSComm::device() const
 {
-    return deviceForPort(m_commPort);
+    return deviceForPort(m_commPort, m_ports);
 }
 
 void MSComm::setPortOpen(bool open)

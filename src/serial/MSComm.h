@@ -3,6 +3,7 @@
 #include "CommPort.h"
 #include "LineKeeper.h"
 #include "LinePlaces.h"
+#include "PortConfiguration.h"
 #include "PortFailure.h"
 #include "SerialLine.h"
 #include "SerialSettings.h"
@@ -53,6 +54,9 @@ public:
     int inBufferCount() const override;
     QString input() override;
 
+    // The devices chosen for COM 1 and COM 2; the next open resolves by them.
+    void setPortConfiguration(const PortConfiguration& ports);
+    const PortConfiguration& portConfiguration() const { return m_ports; }
     // The device that the next open uses.
     QString device() const;
 
@@ -87,13 +91,14 @@ private:
     std::unique_ptr<SerialLine> m_line;
     std::unique_ptr<LineKeeper> m_keeper;
     LinePlaces m_places;
+    PortConfiguration m_ports;
     int m_commPort = 1;
     SerialSettings m_settings; // 9600,n,8,1
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
-    QString m_lineDevice;          // the device of the last open
-    QString m_lineTarget;          // and where it leads
-    bool m_opening = false;        // the look before the open is under way
+    QString m_lineDevice;   // the device of the last open
+    QString m_lineTarget;   // and where it leads
+    bool m_opening = false; // the look before the open is under way
     std::optional<PortFailure> m_warning;
     bool m_closingOnError = false; // a close after a line error is on its way
 };

@@ -1,49 +1,43 @@
 #include "PortName.h"
 
-#include "DeviceNames.h"
+#include "PortConfiguration.h"
 #include "PortList.h"
-
-#include <QtGlobal>
 
 namespace {
 
-QString chosenDevice(int port)
+QString chosenDevice(int port, const PortConfiguration& ports)
 {
-    const QByteArray variable = "SORVANE_COM" + QByteArray::number(port);
-#ifdef Q_OS_WIN
-    return qEnvironmentVariable(variable.constData());
-#else
-    return deviceNameFromBytes(qgetenv(variable.constData()));
-#endif
+    const auto choice = ports.choiceFor(port);
+    return choice ? choice->device : QString();
 }
 
-QString deviceAmong(int port, const QList<PortRecord>& ports)
+QString deviceAmong(int port, const QString& chosen, const QList<PortRecord>& machine)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(ports);
-    const QString chosen = chosenDevice(port);
+    Q_UNUSED(machine);
     return chosen.isEmpty() ? QStringLiteral("COM") + QString::number(port) : chosen;
 #else
-    return comDevice(port, ports, chosenDevice(port));
+    return comDevice(port, machine, chosen);
 #endif
 }
 
 } // namespace
 
-QString deviceForPort(int port)
+QString deviceForPort(int port, const PortConfiguration& ports)
 {
-    const QString chosen = chosenDevice(port);
-    return chosen.isEmpty() ? deviceAmong(port, machinePorts()) : chosen;
+    const QString chosen = chosenDevice(port, ports);
+    return chosen.isEmpty() ? deviceAmong(port, chosen, machinePorts()) : chosen;
 }
 
-QString describedDeviceForPort(int port)
+QString describedDeviceForPort(int port, const PortConfiguration& ports)
 {
-    return describedDeviceForPort(port, machinePorts());
+    return describedDeviceForPort(port, ports, machinePorts());
 }
 
-QString describedDeviceForPort(int port, const QList<PortRecord>& ports)
+QString describedDeviceForPort(int port, const PortConfiguration& ports,
+                               const QList<PortRecord>& machine)
 {
-    const QString device = deviceAmong(port, ports);
-    const auto record = recordOf(device, ports);
+    const QString device = deviceAmong(port, chosenDevice(port, ports), machine);
+    const auto record = recordOf(device, machine);
     return describedPath(device, record ? record->description : QString());
 }

@@ -1,7 +1,6 @@
 #include "AccessibleFactory.h"
 
 #include "ControlGroup.h"
-#include "Form1.h"
 #include "GroupAccessible.h"
 #include "LampAccessible.h"
 #include "Shape.h"
@@ -10,10 +9,14 @@ namespace {
 
 QAccessibleInterface* describe(const QString& className, QObject* object)
 {
-    // A plain widget is a filler to a screen reader, even as a window; the
-    // form is a window, whose title is read when it comes to the front.
-    if (className == QLatin1String(Form1::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<Form1*>(object), QAccessible::Window);
+    // A plain widget is a filler to a screen reader, even as a window; a
+    // window made of one (the form) is a window, whose title is read when it
+    // comes to the front.
+    const QMetaObject* kind = object->metaObject();
+    if (object->isWidgetType() && className == QLatin1String(kind->className()) &&
+        kind->superClass() == &QWidget::staticMetaObject &&
+        static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(Shape::staticMetaObject.className()))
         return new LampAccessible(static_cast<Shape*>(object));
     if (className == QLatin1String(ControlGroup::staticMetaObject.className()))

@@ -128,3 +128,13 @@ QString failureText(const PortFailure& failure)
         return tr("errore di sistema numero %1.").arg(failure.systemError);
     return tr("errore della porta seriale numero %1.").arg(failure.portError);
 }
+
+QString reasonText(const PortFailure& failure, bool portOpen)
+{
+    QString what = tr("Impossibile aprire %1: %2");
+    if (portOpen)
+        what = tr("Attenzione su %1: %2");
+    else if (failure.kind == PortFailure::Kind::LineLost)
+        what = tr("Collegamento perso su %1: %2");
+    return what.arg(failure.device, failureText(failure));
+}

@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "AccessibleFactory.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
 #include "FormTable.h"
@@ -8,7 +7,6 @@
 #include "PortToolTip.h"
 #include "ProgramIcon.h"
 #include "ReceivedTextBox.h"
-#include "ReceptionController.h"
 #include "Shape.h"
 #include "Twips.h"
 
@@ -103,9 +101,9 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
     QFont font = controlFont();
     if (control.kind == form::Kind::TextBox) {
         // The received text is laid out anew with every character; Latin
-        // text reads the same without kerning and ligatures, at a fraction
-        // of the cost. The face has every received byte's letter, and a SYN
-        // has one in no face at all: searching other faces only costs.
+        // text reads the same without kerning and ligatures, and is laid out
+        // more cheaply so. The face has every received byte's letter, and a
+        // SYN has one in no face at all: searching other faces only costs.
         font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
     }
     widget->setFont(font);
@@ -113,21 +111,18 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+Form1::Form1(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
 {
     build();
     bind();
-    ReceptionView& view = *this;
-    m_reception = std::make_unique<ReceptionController>(*m_comm1, view);
-    wire();
-    m_reception->setUp(); // the form's Load: before it is shown
+    m_comm1->setPortConfiguration(ports);
+    wire(ports);
 }
 
 Form1::~Form1() = default;
 
 void Form1::build()
 {
-    installAccessibleFactory();
     const qreal dpi = screenDpi();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(form::kCaption));
@@ -200,74 +195,30 @@ void Form1::bind()
     m_command2 = named<QPushButton>(*this, "Command2");
     m_command3 = named<QPushButton>(*this, "Command3");
     for (const Lamp which : kLamps)
-        m_lamps[static_cast<int>(which)] = named<Shape>(*this, lampName(which));
+        m_lamps[static_cast<int>(which)] = named<Shape>(*this, form::lampName(which));
 }
 
-void Form1::wire()
+void Form1::wire(const PortConfiguration& ports)
 {
-    ReceptionController* reception = m_reception.get();
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    m_timer1->setInterval(kTickMs);
-    connect(m_timer1, &QTimer::timeout, reception, &ReceptionController::tick);
-    m_timer1->start();
-
-    connect(m_comm1, &MSComm::dataArrived, reception, &ReceptionController::cycle);
-    connect(m_comm1, &MSComm::failed, this, &Form1::portFailed);
-    connect(m_comm1, &MSComm::opened, reception, &ReceptionController::portOpened);
-    connect(m_comm1, &MSComm::warned, this, &Form1::portWarned);
-    connect(m_text9, &QLineEdit::textEdited, reception, &ReceptionController::takeUserText);
-
+    connect(m_text9, &QLineEdit::textEdited, this, &Form1::textEdited);
     m_option1->setChecked(true);
-    new PortToolTip(m_option1, 1);
-    new PortToolTip(m_option2, 2);
-    connect(m_option1, &QRadioButton::clicked, reception,
-            [reception] { reception->choosePort(1); });
-    connect(m_option2, &QRadioButton::clicked, reception,
-            [reception] { reception->choosePort(2); });
-    connect(m_command1, &QPushButton::clicked, reception, &ReceptionController::stop);
-    connect(m_command2, &QPushButton::clicked, reception, &ReceptionController::start);
+    new PortToolTip(m_option1, 1, ports);
+    new PortToolTip(m_option2, 2, ports);
+    connect(m_option1, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(1); });
+    connect(m_option2, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(2); });
+    connect(m_command1, &QPushButton::clicked, this, &Form1::stopPressed);
+    connect(m_command2, &QPushButton::clicked, this, &Form1::receivePressed);
     connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
 
     m_text9->setFocus();
 }
 
-void Form1::portFailed(const PortFailure& failure)
-{
-    if (failure.kind == PortFailure::Kind::LineLost)
-        m_reception->lineLost();
-    const QString what = failure.kind == PortFailure::Kind::LineLost
-                             ? tr("Collegamento perso su %1: %2")
-                             : tr("Impossibile aprire %1: %2");
-    tellFailure(what.arg(failure.device, failureText(failure)));
-}
-
-void Form1::portWarned(const PortFailure&)
-{
-    tellFailure(warningText());
-}
-
-QString Form1::warningText() const
-{
-    const auto& warning = m_comm1->warning();
-    if (!warning)
-        return {};
-    return tr("Attenzione su %1: %2").arg(warning->device, failureText(*warning));
-}
-
-void Form1::tellFailure(const QString& why)
-{
-    lamp(Lamp::Shape1)->setToolTip(why);
-    // For a user who started the program from a terminal.
-    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
-}
-
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // Nothing of reception runs once the window is gone: no tick, no chunk.
-    m_timer1->stop();
-    m_reception->end();
+    // Nothing waiting shows once the window has closed.
     m_text9Box->close();
     event->accept();
+    Q_EMIT closed();
 }
 
 void Form1::showReceivedText(const QString& text)
@@ -277,12 +228,18 @@ void Form1::showReceivedText(const QString& text)
 
 void Form1::setLampLit(Lamp which, bool lit)
 {
-    Shape* shape = lamp(which);
-    shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
-    // An open port has no failure to tell of, only a warning while another
-    // program has the line too. Lit once a pass: set only when it changes.
-    if (which == Lamp::Shape1 && lit && shape->toolTip() != warningText())
-        shape->setToolTip(warningText());
+    lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+}
+
+void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
+{
+    Shape* portLamp = lamp(Lamp::PortOpen);
+    portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
+    const QString why = reason ? reasonText(*reason, open) : QString();
+    portLamp->setToolTip(why);
+    // For a user who started the program from a terminal.
+    if (reason)
+        std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 Shape* Form1::lamp(Lamp which) const

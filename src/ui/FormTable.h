@@ -40,6 +40,19 @@ enum class Kind {
 };
 using Figure = LampLooks::Figure;
 
+// The control that shows each lamp.
+constexpr const char* lampName(Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::PortOpen: return "Shape1";
+    case Lamp::Device1Off: return "Shape4";
+    case Lamp::Device1On: return "Shape5";
+    case Lamp::Device2Off: return "Shape6";
+    case Lamp::Device2On: return "Shape7";
+    }
+    return "";
+}
+
 struct Place {
     int left = 0, top = 0, width = 0, height = 0;
 };
@@ -90,16 +103,16 @@ inline constexpr std::array<Control, 20> kControls{{
      .tabIndex = 9},
     {.kind = Kind::Label, .name = "Label1", .place = {3120, 960, 1332, 252}, .text = "Dispositivo 1",
      .tabIndex = 8},
-    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape7), .place = {6000, 2160, 372, 372},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Device2On), .place = {6000, 2160, 372, 372},
      .captions = {"Label2", "Label4"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kGreen, false, kRed},
      .words = kDeviceWords},
-    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape6), .place = {6000, 1560, 372, 372},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Device2Off), .place = {6000, 1560, 372, 372},
      .captions = {"Label2", "Label3"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kOrange, true, kRed},
      .words = kDeviceWords},
-    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape5), .place = {3480, 2160, 492, 372},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Device1On), .place = {3480, 2160, 492, 372},
      .captions = {"Label1", "Label4"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kGreen, false, kGreen},
      .words = kDeviceWords},
-    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape4), .place = {3480, 1560, 492, 372},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::Device1Off), .place = {3480, 1560, 492, 372},
      .captions = {"Label1", "Label3"}, .lamp = {Figure::RoundedSquare, 3, kBlack, kOrange, true, kRed},
      .words = kDeviceWords},
     {.kind = Kind::Label, .name = "Label10", .place = {4200, 120, 1212, 252}, .text = "Dati ricevuti",
@@ -107,7 +120,7 @@ inline constexpr std::array<Control, 20> kControls{{
     {.kind = Kind::Label, .name = "Label11", .place = {960, 3720, 1692, 252},
      .text = "Porta seriale del PC", .tabIndex = 4},
     // Its border colour is never drawn: the border has no width.
-    {.kind = Kind::Lamp, .name = lampName(Lamp::Shape1), .place = {2280, 2760, 732, 852},
+    {.kind = Kind::Lamp, .name = lampName(Lamp::PortOpen), .place = {2280, 2760, 732, 852},
      .captions = {"Label11"}, .lamp = {Figure::Circle, 0, kRed, kRed, true, kGreen},
      .words = kPortWords},
 }};

@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QEvent>
 
-PortToolTip::PortToolTip(QAbstractButton* button, int port)
-    : QObject(button), m_button(button), m_port(port)
+PortToolTip::PortToolTip(QAbstractButton* button, int port, const PortConfiguration& ports)
+    : QObject(button), m_button(button), m_port(port), m_ports(ports)
 {
     refresh();
     button->installEventFilter(this);
@@ -21,5 +21,5 @@ bool PortToolTip::eventFilter(QObject* watched, QEvent* event)
 
 void PortToolTip::refresh()
 {
-    m_button->setToolTip(describedDeviceForPort(m_port));
+    m_button->setToolTip(describedDeviceForPort(m_port, m_ports));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortConfiguration.h"
+
 #include <QObject>
 
 class QAbstractButton;
@@ -10,7 +12,7 @@ class PortToolTip : public QObject {
     Q_OBJECT
 
 public:
-    PortToolTip(QAbstractButton* button, int port);
+    PortToolTip(QAbstractButton* button, int port, const PortConfiguration& ports);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -20,4 +22,5 @@ private:
 
     QAbstractButton* m_button = nullptr;
     int m_port = 1;
+    PortConfiguration m_ports;
 };

@@ -11,7 +11,7 @@ Shape::Shape(const LampLooks& looks, QWidget* parent) : QWidget(parent), m_looks
 void Shape::setFillStyle(int style)
 {
     if (style == m_fillStyle)
-        return; // the port lamp is set on every chunk; repaint only on a change
+        return; // a decoding sets every device lamp: only a change repaints and is heard
     m_fillStyle = style;
     update();
     Q_EMIT fillStyleChanged(style);
@@ -21,7 +21,7 @@ void Shape::setFillStyle(int style)
 bool Shape::event(QEvent* event)
 {
     // The tool tip gives the reason of a failure, and a screen reader reads it
-    // with the state. The window sets it on every press of "Ricevi i dati".
+    // with the state: a new reason is heard, the same one told again is not.
     if (event->type() == QEvent::ToolTipChange && toolTip() != m_announcedToolTip) {
         m_announcedToolTip = toolTip();
         announceDescription();

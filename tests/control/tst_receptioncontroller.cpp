@@ -3,19 +3,30 @@
 #include "Telegram.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
 namespace {
 
 const QString SYN{QChar(kSyncCharacter)};
-const QStringList kAllOut{"Shape4 off", "Shape5 off", "Shape6 off", "Shape7 off"};
+
+// What the serial component tells while the port is open.
+enum class News { LineLost, Warning };
+const QStringList kAllOut{"device 1 off: out", "device 1 on: out", "device 2 off: out",
+                          "device 2 on: out"};
 
 struct Reception {
     QStringList log;
     FakePort port{log};
     FakeView view{log};
     ReceptionController controller{port, view};
+
+    Reception()
+    {
+        port.opened = [this] { controller.portOpened(); };
+        port.failed = [this](const PortFailure& failure) { controller.portFailed(failure); };
+    }
 
     // One chunk arrives and the window runs one cycle.
     void chunk(const QString& characters)
@@ -38,13 +49,14 @@ struct Reception {
     // Whether the last step wrote the device lamps: what a decoding always does.
     bool deviceLampsWritten() const
     {
-        return std::any_of(log.begin(), log.end(), [](const QString& entry) {
-            return entry.startsWith("Shape") && !entry.startsWith("Shape1");
-        });
+        return std::any_of(log.begin(), log.end(),
+                           [](const QString& entry) { return entry.startsWith("device"); });
     }
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(News)
 
 class TestReceptionController : public QObject {
     Q_OBJECT
@@ -82,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(r.litDeviceLamp(), std::nullopt);
         QCOMPARE(r.view.shown, (SYN + "F").repeated(9));
         r.chunk(SYN + "F");
-        QCOMPARE(r.litDeviceLamp(), Lamp::Shape5);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device1On);
     }
 
     // The text at the 10th chunk decides; chunks are given oldest first.
@@ -92,14 +104,15 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Lamp>>("lit");
         const QStringList nineX(9, "x");
         QTest::newRow("d, SYN, eight x: the one before the newest SYN")
-            << (QStringList{"d", SYN} + QStringList(8, "x")) << std::optional(Lamp::Shape6);
+            << (QStringList{"d", SYN} + QStringList(8, "x")) << std::optional(Lamp::Device2Off);
         QTest::newRow("no SYN, P first")
-            << (nineX + QStringList{"P"}) << std::optional(Lamp::Shape4);
+            << (nineX + QStringList{"P"}) << std::optional(Lamp::Device1Off);
         QTest::newRow("no SYN, A first") << (nineX + QStringList{"A"}) << std::optional<Lamp>();
         QTest::newRow("SYN Z SYN F: first SYN counts")
-            << (nineX + QStringList{SYN + "Z" + SYN + "F"}) << std::optional(Lamp::Shape7);
+            << (nineX + QStringList{SYN + "Z" + SYN + "F"}) << std::optional(Lamp::Device2On);
         QTest::newRow("SYN at the end of a chunk takes the older chunk")
-            << (QStringList(8, "x") + QStringList{"F", "y" + SYN}) << std::optional(Lamp::Shape5);
+            << (QStringList(8, "x") + QStringList{"F", "y" + SYN})
+            << std::optional(Lamp::Device1On);
         QTest::newRow("SYN the last character of the text")
             << (QStringList{SYN} + nineX) << std::optional<Lamp>();
         QTest::newRow("f: case matters")
@@ -111,7 +124,7 @@ private Q_SLOTS:
         QFETCH(std::optional<Lamp>, lit);
         Reception r;
         r.port.setOpen(true);
-        r.view.lit[int(Lamp::Shape6)] = !lit; // a lamp the decoding must put out
+        r.view.lit[int(Lamp::Device2Off)] = !lit; // a lamp the decoding must put out
         r.controller.start();
         for (const QString& chunk : chunks)
             r.chunk(chunk);
@@ -129,7 +142,7 @@ private Q_SLOTS:
         r.controller.takeUserText(SYN + "Z" + r.view.shown); // typed in front
         r.chunk("y");
         QCOMPARE(r.view.shown, "y" + SYN + "Z" + QString(9, 'x'));
-        QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device2On);
     }
 
     void clickOnClosedPortOpensAndLightsPortLamp()
@@ -138,10 +151,11 @@ private Q_SLOTS:
         r.port.arrive("already waiting");
         r.controller.start();
         // Opened, lamp lit, nothing read yet: a pass always waits one cycle.
-        QCOMPARE(r.log, (QStringList{"open", "Shape1 on"}));
+        QCOMPARE(r.log, (QStringList{"open", "port: open"}));
         r.log.clear();
         r.controller.cycle();
-        QCOMPARE(r.log, (QStringList{"count", "input", "Shape1 on"}));
+        // The port's state is told when it changes, not at every pass.
+        QCOMPARE(r.log, (QStringList{"count", "input"}));
     }
 
     void failedOpenLeavesPortLampOut()
@@ -149,7 +163,7 @@ private Q_SLOTS:
         Reception r;
         r.port.setOpenFails(true);
         r.controller.start();
-        QCOMPARE(r.log, (QStringList{"open", "Shape1 off"}));
+        QCOMPARE(r.log, (QStringList{"open", "port: closed, why: /dev/ttyFAKE0"}));
         r.log.clear();
         r.controller.cycle();
         QCOMPARE(r.log, QStringList{"count"});
@@ -166,7 +180,7 @@ private Q_SLOTS:
         r.port.arrive("a");
         r.log.clear();
         r.controller.tick(); // 11
-        QCOMPARE(r.log, (kAllOut + QStringList{"count", "input", "Shape1 on"}));
+        QCOMPARE(r.log, (kAllOut + QStringList{"count", "input"}));
         QCOMPARE(r.view.shown, "a");
     }
 
@@ -183,7 +197,7 @@ private Q_SLOTS:
         r.controller.start();
         r.log.clear();
         r.controller.cycle();
-        QCOMPARE(r.log, (kAllOut + QStringList{"count", "input", "Shape1 on"}));
+        QCOMPARE(r.log, (kAllOut + QStringList{"count", "input"}));
     }
 
     void secondClickReopensAndCountsAgain()
@@ -197,12 +211,12 @@ private Q_SLOTS:
         r.chunk("lost while closed");
         r.log.clear();
         r.controller.start();
-        QCOMPARE(r.log, (QStringList{"open", "Shape1 on"}));
+        QCOMPARE(r.log, (QStringList{"open", "port: open"}));
         for (int n = 1; n <= 9; ++n)
             r.chunk("x");
         QCOMPARE(r.litDeviceLamp(), std::nullopt);
         r.chunk("P"); // the 10th chunk of the second run
-        QCOMPARE(r.litDeviceLamp(), Lamp::Shape4);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device1Off);
     }
 
     void closedPortUnderLoopReadsNothing()
@@ -224,7 +238,7 @@ private Q_SLOTS:
         Reception r;
         r.controller.setUp();
         QCOMPARE(r.log,
-                 (QStringList{"input length 0", "port 1", "settings 300,N,8,1", "Shape1 off"}));
+                 (QStringList{"input length 0", "port 1", "settings 300,N,8,1", "port: closed"}));
     }
 
     void choosingPort_data()
@@ -233,9 +247,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         QTest::newRow("while receiving: closes first")
             << true
-            << QStringList{"close", "input length 0", "port 2", "settings 300,N,8,1", "Shape1 off"};
+            << QStringList{"close", "input length 0", "port 2", "settings 300,N,8,1",
+                           "port: closed"};
         QTest::newRow("while closed")
-            << false << QStringList{"input length 0", "port 2", "settings 300,N,8,1", "Shape1 off"};
+            << false
+            << QStringList{"input length 0", "port 2", "settings 300,N,8,1", "port: closed"};
     }
     void choosingPort()
     {
@@ -253,7 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("open");
         QTest::addColumn<QStringList>("log");
         QTest::newRow("while receiving: the lamp goes out before the port closes")
-            << true << QStringList{"Shape1 off", "close"};
+            << true << QStringList{"port: closed", "close"};
         QTest::newRow("while closed: nothing, not even the lamp") << false << QStringList{};
     }
     void stop()
@@ -271,10 +287,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("choice");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("Blocca") << false << QStringList{"Shape1 off", "close"};
+        QTest::newRow("Blocca") << false << QStringList{"port: closed", "close"};
         QTest::newRow("COM 2") << true
                                << QStringList{"close", "input length 0", "port 2",
-                                              "settings 300,N,8,1", "Shape1 off"};
+                                              "settings 300,N,8,1", "port: closed"};
     }
     void stopOrChoiceDuringTheOpenCancelsIt()
     {
@@ -302,43 +318,90 @@ private Q_SLOTS:
         r.log.clear();
         r.controller.stop();
         r.controller.choosePort(1);
-        QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device2On);
         QCOMPARE(r.view.shown, (SYN + "Z").repeated(10));
         r.ticks(9); // 10 ticks after the decoding the lamps would go out
-        QCOMPARE(r.litDeviceLamp(), Lamp::Shape7);
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device2On);
         r.ticks(1);
         QCOMPARE(r.litDeviceLamp(), std::nullopt);
     }
 
-    void lostLinePutsPortLampOut()
+    // The serial component's news, as the port lamp and its reason show them.
+    void portNews_data()
     {
+        QTest::addColumn<News>("news");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("line lost: the lamp goes out with the reason")
+            << News::LineLost << QStringList{"port: closed, why: /dev/ttyUSB0"};
+        QTest::newRow("another reader: the lamp stays lit with the warning")
+            << News::Warning << QStringList{"port: open, why: /dev/ttyUSB0"};
+    }
+    void portNews()
+    {
+        QFETCH(News, news);
+        QFETCH(QStringList, log);
         Reception r;
-        r.port.setOpen(true);
         r.controller.start();
-        r.port.setOpen(false); // the port closed itself
         r.log.clear();
-        r.controller.lineLost();
-        QCOMPARE(r.log, QStringList{"Shape1 off"});
+        const bool lost = news == News::LineLost;
+        PortFailure failure(lost ? PortFailure::Kind::LineLost : PortFailure::Kind::Other);
+        failure.device = "/dev/ttyUSB0";
+        if (lost) {
+            r.port.setOpen(false); // the component closed the port
+            r.controller.portFailed(failure);
+        } else {
+            r.controller.portWarned(failure);
+        }
+        QCOMPARE(r.log, log);
+        QCOMPARE(r.view.reason->device, "/dev/ttyUSB0");
     }
 
-    void endStopsEverything()
+    // Every refusal is told, the same one again too; the reason stays while
+    // the port is closed, through a choice of port, and goes when it opens.
+    void reasonLastsUntilThePortOpens()
     {
         Reception r;
-        r.port.setOpen(true);
+        r.port.setOpenFails(true);
         r.controller.start();
-        r.controller.end();
-        r.log.clear();
-        r.chunk("a");
-        r.ticks(20);
         r.controller.start();
-        r.controller.stop();
         r.controller.choosePort(2);
-        r.controller.lineLost();
-        r.controller.takeUserText("typed");
-        QVERIFY(r.log.isEmpty());
-        QVERIFY(r.view.shown.isEmpty());
+        r.port.setOpenFails(false);
+        r.controller.start();
+        QCOMPARE(r.log, (QStringList{"open", "port: closed, why: /dev/ttyFAKE0", "open",
+                                     "port: closed, why: /dev/ttyFAKE0", "input length 0", "port 2",
+                                     "settings 300,N,8,1", "open", "port: open"}));
+        QCOMPARE(r.view.reason, std::nullopt);
+    }
+
+    // A warning holds while the port is open: a stop ends it.
+    void stopEndsAWarning()
+    {
+        Reception r;
+        r.controller.start();
+        PortFailure warning;
+        warning.device = "/dev/ttyUSB0";
+        r.controller.portWarned(warning);
+        r.log.clear();
+        r.controller.stop();
+        QCOMPARE(r.log, (QStringList{"port: closed", "close"}));
+        QCOMPARE(r.view.reason, std::nullopt);
+    }
+
+    // Closing the window ends reception at once: the ticks stop and the port
+    // closes, so that its line and lock are free; the window is told nothing.
+    void endClosesPortAndStopsTicks()
+    {
+        Reception r;
+        QTimer timer;
+        r.controller.tickBy(timer);
+        QVERIFY(timer.isActive());
+        r.controller.start();
+        r.log.clear();
+        r.controller.end();
+        QCOMPARE(r.log, QStringList{"close"});
+        QVERIFY(!timer.isActive());
     }
 };
 
-QTEST_APPLESS_MAIN(TestReceptionController)
+QTEST_GUILESS_MAIN(TestReceptionController)
 #include "tst_receptioncontroller.moc"

@@ -11,7 +11,7 @@ namespace {
 
 // Reception on the real serial component, set up as at start with COM 1 and
 // COM 2 on the device ends of two ptys; the test plays the sender on their
-// far ends.
+// far ends. The controller hears the component's news itself.
 struct ReceptionOnLine {
     PtyPair com1, com2;
     QStringList log;
@@ -19,12 +19,10 @@ struct ReceptionOnLine {
     MSComm comm;
     ReceptionController controller{comm, view};
 
-    explicit ReceptionOnLine(QObject* context)
+    ReceptionOnLine()
     {
-        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
-        qputenv("SORVANE_COM2", com2.device().toLocal8Bit());
-        QObject::connect(&comm, &MSComm::dataArrived, context, [this] { controller.cycle(); });
-        QObject::connect(&comm, &MSComm::opened, context, [this] { controller.portOpened(); });
+        comm.setPortConfiguration(
+            {.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}});
         controller.setUp();
     }
 };
@@ -37,23 +35,26 @@ class TestReceptionOnLine : public QObject {
 private Q_SLOTS:
     void setUpReadsNothingBeforeTheClick()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         QCOMPARE(line.comm.commPort(), 1);
         QCOMPARE(line.comm.settings(), "300,N,8,1");
         QCOMPARE(line.comm.inputLen(), 0);
         QVERIFY(!line.comm.portOpen());
+        // What the line carries before the click is never read, not even by it.
         QVERIFY(line.com1.send("x"));
-        QTest::qWait(50);
         QCOMPARE(line.comm.inBufferCount(), 0);
-        QVERIFY(line.view.shown.isEmpty());
+        line.controller.start();
+        QTRY_VERIFY(line.comm.portOpen());
+        QVERIFY(line.com1.send("y"));
+        QTRY_COMPARE(line.view.shown, "y");
     }
 
     void decodesTelegramsFromTheLine()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
-        QTRY_VERIFY(line.comm.portOpen());
-        QVERIFY(line.view.isLit(Lamp::Shape1));
+        QTRY_VERIFY(line.view.isLit(Lamp::PortOpen));
+        QVERIFY(line.comm.portOpen());
 
         QString expected;
         for (int n = 1; n <= 10; ++n) {
@@ -62,14 +63,14 @@ private Q_SLOTS:
             expected.prepend(QString::fromLatin1(chunk));
             QTRY_COMPARE(line.view.shown, expected);
         }
-        QVERIFY(line.view.isLit(Lamp::Shape7));
+        QVERIFY(line.view.isLit(Lamp::Device2On));
     }
 
     // Every byte value, NUL and those above 127 included, reaches the text as
     // the one character of the same code, in its place.
     void everyByteValueSurvives()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
         QTRY_VERIFY(line.comm.portOpen());
 
@@ -89,12 +90,12 @@ private Q_SLOTS:
     // opens COM 2 with the same settings.
     void com2ClosesAndTheNextClickOpensIt()
     {
-        ReceptionOnLine line(this);
+        ReceptionOnLine line;
         line.controller.start();
         QTRY_VERIFY(line.comm.portOpen());
         line.controller.choosePort(2);
         QVERIFY(!line.comm.portOpen());
-        QVERIFY(!line.view.isLit(Lamp::Shape1));
+        QVERIFY(!line.view.isLit(Lamp::PortOpen));
 
         line.controller.start();
         QTRY_VERIFY(line.comm.portOpen());
@@ -102,6 +103,21 @@ private Q_SLOTS:
         QTRY_COMPARE(line.view.shown, "on COM 2");
         const termios tio = line.com2.deviceSettings();
         QCOMPARE(cfgetispeed(&tio), speed_t(B300));
+    }
+
+    // The serial component's news reach the view through the controller
+    // alone: the port open, then the line lost with its device.
+    void portNewsReachTheView()
+    {
+        ReceptionOnLine line;
+        line.controller.start();
+        QTRY_VERIFY(line.view.isLit(Lamp::PortOpen));
+        QCOMPARE(line.log, (QStringList{"port: closed", "port: open"}));
+        line.log.clear();
+        line.com1.closeFarEnd();
+        QTRY_COMPARE(line.log, QStringList{"port: closed, why: " + line.com1.device()});
+        QCOMPARE(line.view.reason->kind, PortFailure::Kind::LineLost);
+        QVERIFY(!line.comm.portOpen());
     }
 };
 

@@ -7,7 +7,8 @@
 namespace {
 
 const QString SYN{QChar(kSyncCharacter)};
-const QStringList kAllOut{"Shape4 off", "Shape5 off", "Shape6 off", "Shape7 off"};
+const QStringList kAllOut{"device 1 off: out", "device 1 on: out", "device 2 off: out",
+                          "device 2 on: out"};
 
 } // namespace
 
@@ -22,7 +23,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tenth");
         QTest::addColumn<QStringList>("lamps");
         QTest::newRow("F") << SYN + "F"
-                           << QStringList{"Shape5 on", "Shape4 off", "Shape6 off", "Shape7 off"};
+                           << QStringList{"device 1 on: lit", "device 1 off: out",
+                                          "device 2 off: out", "device 2 on: out"};
         QTest::newRow("a code outside the table") << SYN + "A" << kAllOut;
         QTest::newRow("SYN last: no command character") << SYN << kAllOut;
     }

@@ -52,7 +52,7 @@ struct Line {
 
     Line()
     {
-        qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+        comm.setPortConfiguration({.com1 = PortChoice{pty.device()}});
         comm.setSettings("300,N,8,1");
     }
     // Opens the port and waits for the look before it to end.
@@ -73,7 +73,7 @@ struct FakeLine {
 
     FakeLine()
     {
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
+        comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/ttyUSB0"}});
         comm.setSettings("300,N,8,1");
     }
 };
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTemporaryDir links;
         const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
         QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
-        qputenv("SORVANE_COM1", name);
+        line.comm.setPortConfiguration({.com1 = PortChoice{deviceNameFromBytes(name)}});
         QCOMPARE(deviceNameBytes(line.comm.device()), name);
         QVERIFY2(line.open(), qPrintable(line.failures.last()));
         QVERIFY(line.pty.send("x"));
@@ -187,8 +187,8 @@ private Q_SLOTS:
 
     void missingDeviceStaysClosed()
     {
-        qputenv("SORVANE_COM2", "/nonexistent/ttyUSB9");
         MSComm comm;
+        comm.setPortConfiguration({.com2 = PortChoice{"/nonexistent/ttyUSB9"}});
         Failures failures(comm);
         QVERIFY(comm.setCommPort(2));
         comm.setPortOpen(true);
@@ -204,6 +204,7 @@ private Q_SLOTS:
         Line line;
         QVERIFY(line.open());
         MSComm second;
+        second.setPortConfiguration(line.comm.portConfiguration());
         Failures failures(second);
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
@@ -229,8 +230,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
         const QByteArray line = sender.readLine().trimmed();
         QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
-        qputenv("SORVANE_COM1", line.mid(7));
         MSComm comm;
+        comm.setPortConfiguration({.com1 = PortChoice{QString::fromLocal8Bit(line.mid(7))}});
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
         comm.setPortOpen(true);
@@ -415,7 +416,8 @@ private Q_SLOTS:
         FakeLine fake;
         fake.comm.setPortOpen(true);
         QVERIFY(fake.comm.portOpen());
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB1"); // COM 1 stands for another by now
+        // COM 1 stands for another by now
+        fake.comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/ttyUSB1"}});
         fake.line->calls.clear();
 
         fake.line->raise(error);

@@ -1,4 +1,5 @@
 #include "MSComm.h"
+#include "PortConfiguration.h"
 #include "PortName.h"
 #include "SerialSettings.h"
 
@@ -8,23 +9,6 @@ class TestSerialSettings : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // A row that looks at the machine's own port names unsets the variables
-    // that point COM 1 and COM 2 away from it; every row after it gets them
-    // back, so that no open here ever reaches the machine's console.
-    void initTestCase()
-    {
-        m_com1 = qEnvironmentVariableIsEmpty("SORVANE_COM1") ? "/nonexistent/sorvane-com1"
-                                                             : qgetenv("SORVANE_COM1");
-        m_com2 = qEnvironmentVariableIsEmpty("SORVANE_COM2") ? "/nonexistent/sorvane-com2"
-                                                             : qgetenv("SORVANE_COM2");
-        cleanup();
-    }
-    void cleanup()
-    {
-        qputenv("SORVANE_COM1", m_com1);
-        qputenv("SORVANE_COM2", m_com2);
-    }
-
     void parses_data()
     {
         QTest::addColumn<QString>("text");
@@ -95,25 +79,20 @@ private Q_SLOTS:
 
     void portNumbersMapToDevices()
     {
-        qputenv("SORVANE_COM2", "/dev/ttyUSB0");
-        QCOMPARE(deviceForPort(2), "/dev/ttyUSB0");
-        qputenv("SORVANE_COM2", "");
-        qunsetenv("SORVANE_COM1");
+        QCOMPARE(deviceForPort(2, {.com2 = PortChoice{"/dev/ttyUSB0"}}), "/dev/ttyUSB0");
+        const PortConfiguration none;
 #ifdef Q_OS_WIN
-        QCOMPARE(deviceForPort(1), "COM1");
-        QCOMPARE(deviceForPort(2), "COM2");
+        QCOMPARE(deviceForPort(1, none), "COM1");
+        QCOMPARE(deviceForPort(2, none), "COM2");
 #else
-        QCOMPARE(deviceForPort(1), "/dev/ttyS0");
-        QCOMPARE(deviceForPort(2), "/dev/ttyS1");
+        QCOMPARE(deviceForPort(1, none), "/dev/ttyS0");
+        QCOMPARE(deviceForPort(2, none), "/dev/ttyS1");
 #endif
         MSComm comm;
         QVERIFY(!comm.setCommPort(0));
         QVERIFY(comm.setCommPort(2));
         QCOMPARE(comm.commPort(), 2);
     }
-
-private:
-    QByteArray m_com1, m_com2;
 };
 
 QTEST_GUILESS_MAIN(TestSerialSettings)

@@ -1,19 +1,28 @@
 #pragma once
 
 #include "CommPort.h"
+#include "PortFailure.h"
 #include "ReceptionView.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <utility>
 
 // A port whose arrivals the test makes; every open, close and read goes in
-// the log ("open", "close", "count", "input").
+// the log ("open", "close", "count", "input"). It tells of an open as the
+// serial component does, to whoever listens.
 class FakePort : public CommPort {
 public:
     explicit FakePort(QStringList& log) : m_log(log) {}
+
+    std::function<void()> opened;
+    std::function<void(const PortFailure&)> failed;
+    // The device that a failure names.
+    static constexpr const char* kDevice = "/dev/ttyFAKE0";
 
     void arrive(const QString& characters) { m_waiting += characters; }
     void setOpen(bool open) { m_open = open; }
@@ -47,6 +56,15 @@ public:
         m_log << (open ? "open" : "close");
         m_open = open && !m_openFails;
         opening = false;
+        if (!open)
+            return;
+        if (m_open && opened)
+            opened();
+        if (!m_open && failed) {
+            PortFailure failure(PortFailure::Kind::Missing);
+            failure.device = kDevice;
+            failed(failure);
+        }
     }
     // An open under way, that has not completed yet.
     bool opening = false;
@@ -69,21 +87,44 @@ private:
     bool m_openFails = false;
 };
 
-// The window's box and lamps; every lamp write goes in the log as
-// "Shape5 on" or "Shape5 off".
+// A lamp as the log names it.
+inline QString lampWords(Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::PortOpen: return "port";
+    case Lamp::Device1Off: return "device 1 off";
+    case Lamp::Device1On: return "device 1 on";
+    case Lamp::Device2Off: return "device 2 off";
+    case Lamp::Device2On: return "device 2 on";
+    }
+    return {};
+}
+
+// The window's box and lamps; every lamp write goes in the log, as
+// "device 1 on: lit" or "device 1 on: out", and every word of the port, as
+// "port: open", "port: closed", or "port: closed, why: /dev/ttyUSB0" with the
+// device that the reason is about.
 class FakeView : public ReceptionView {
 public:
     explicit FakeView(QStringList& log) : m_log(log) {}
 
     QString shown; // the text last shown
     std::array<bool, 5> lit{};
+    std::optional<PortFailure> reason; // the port's reason last told
 
     bool isLit(Lamp lamp) const { return lit[static_cast<int>(lamp)]; }
     void showReceivedText(const QString& text) override { shown = text; }
     void setLampLit(Lamp lamp, bool on) override
     {
         lit[static_cast<int>(lamp)] = on;
-        m_log << QString::fromLatin1(lampName(lamp)) + (on ? " on" : " off");
+        m_log << lampWords(lamp) + (on ? ": lit" : ": out");
+    }
+    void showPort(bool open, const std::optional<PortFailure>& why) override
+    {
+        lit[static_cast<int>(Lamp::PortOpen)] = open;
+        reason = why;
+        m_log << QString("port: ") + (open ? "open" : "closed") +
+                     (why ? ", why: " + why->device : QString());
     }
 
 private:

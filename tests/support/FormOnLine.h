@@ -1,7 +1,10 @@
 #pragma once
 
+#include "AccessibleFactory.h"
 #include "FormAccess.h"
 #include "PtyPair.h"
+#include "ReceptionWindow.h"
+#include "SuitePorts.h"
 
 #include <QTest>
 
@@ -9,12 +12,16 @@
 
 // The whole program's window, shown, with COM 1 and COM 2 on the device ends
 // of two pseudo-terminals whose far ends the test plays; or on the devices
-// that the environment names already (a row run again as another user).
+// that the environment names already (a row run again as another user). The
+// other programs that a test starts (a holder of the line, the row run as
+// another user) find the lines in SORVANE_COM1 and SORVANE_COM2, as the
+// program itself would.
 struct FormOnLine {
     enum class Lines { Own, Inherited };
 
     std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ReceptionWindow> window;
+    Form1* form = nullptr; // the window's form
 
     // Makes the lines and shows the window; false if it did not come up.
     [[nodiscard]] bool start(Lines lines = Lines::Own)
@@ -27,19 +34,26 @@ struct FormOnLine {
             qputenv("SORVANE_COM1", com1->device().toLocal8Bit());
             qputenv("SORVANE_COM2", com2->device().toLocal8Bit());
         }
-        form = std::make_unique<Form1>();
+        installAccessibleFactory(); // as the program does
+        m_ports = suitePorts();
+        window = std::make_unique<ReceptionWindow>(m_ports);
+        form = &window->form();
         form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        return QTest::qWaitForWindowExposed(form);
     }
     // The window first, then the lines, as a user closes the program and
     // then pulls the cable.
     void stop()
     {
-        form.reset();
+        form = nullptr;
+        window.reset();
         com1.reset();
         com2.reset();
     }
     // The device COM 1 stands for.
-    QString device1() const { return qEnvironmentVariable("SORVANE_COM1"); }
+    QString device1() const { return m_ports.com1 ? m_ports.com1->device : QString(); }
     FormAccess ui() const { return FormAccess{*form}; }
+
+private:
+    PortConfiguration m_ports;
 };

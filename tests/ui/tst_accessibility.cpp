@@ -1,6 +1,10 @@
+#include "AccessibleFactory.h"
 #include "FormAccess.h"
+#include "FormTable.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "ReceptionWindow.h"
+#include "SuitePorts.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -23,7 +27,8 @@ QString description(QObject* object)
 }
 
 // What a screen reader hears from the lamps: one line per accessibility
-// event, with the lamp's description as it reads when the event comes.
+// event, with the lamp's name and its description as they read when the
+// event comes.
 struct Listener {
     QStringList heard;
 
@@ -33,7 +38,7 @@ struct Listener {
             const QString what = event->type() == QAccessible::DescriptionChanged
                                      ? event->accessibleInterface()->text(QAccessible::Description)
                                      : QStringLiteral("event %1").arg(int(event->type()));
-            heard << event->object()->objectName() + ": " + what;
+            heard << event->accessibleInterface()->text(QAccessible::Name) + ": " + what;
         });
     }
 };
@@ -45,22 +50,23 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { m_com1 = qgetenv("SORVANE_COM1"); }
+    void initTestCase() { installAccessibleFactory(); } // as the program does
     void init()
     {
-        m_form = std::make_unique<Form1>();
+        m_window = std::make_unique<ReceptionWindow>(suitePorts());
+        m_form = &m_window->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
     void cleanup()
     {
-        m_form.reset();
-        qputenv("SORVANE_COM1", m_com1); // a test's own line is gone with it
+        m_form = nullptr;
+        m_window.reset();
     }
 
     void everyObjectHasAName()
     {
-        QList<QAccessibleInterface*> pending{accessible(m_form.get())};
+        QList<QAccessibleInterface*> pending{accessible(m_form)};
         int seen = 0;
         while (!pending.isEmpty()) {
             QAccessibleInterface* object = pending.takeFirst();
@@ -75,7 +81,7 @@ private Q_SLOTS:
 
     void windowIsNamedByItsTitle()
     {
-        QAccessibleInterface* window = accessible(m_form.get());
+        QAccessibleInterface* window = accessible(m_form);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), "Sorvane  300 bit/s");
     }
@@ -92,24 +98,19 @@ private Q_SLOTS:
 
     void lampsAreNamedByTheirCaptions_data()
     {
-        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Shape1") << "Shape1"
-                                << "Porta seriale del PC";
-        QTest::newRow("Shape4") << "Shape4"
-                                << "Dispositivo 1, Spegne";
-        QTest::newRow("Shape5") << "Shape5"
-                                << "Dispositivo 1, Accende";
-        QTest::newRow("Shape6") << "Shape6"
-                                << "Dispositivo 2, Spegne";
-        QTest::newRow("Shape7") << "Shape7"
-                                << "Dispositivo 2, Accende";
+        QTest::newRow("port") << Lamp::PortOpen << "Porta seriale del PC";
+        QTest::newRow("device 1 off") << Lamp::Device1Off << "Dispositivo 1, Spegne";
+        QTest::newRow("device 1 on") << Lamp::Device1On << "Dispositivo 1, Accende";
+        QTest::newRow("device 2 off") << Lamp::Device2Off << "Dispositivo 2, Spegne";
+        QTest::newRow("device 2 on") << Lamp::Device2On << "Dispositivo 2, Accende";
     }
     void lampsAreNamedByTheirCaptions()
     {
-        QFETCH(QString, lamp);
+        QFETCH(Lamp, lamp);
         QFETCH(QString, name);
-        QAccessibleInterface* shape = accessible(FormAccess{*m_form}.lamp(qPrintable(lamp)));
+        QAccessibleInterface* shape = accessible(FormAccess{*m_form}.lamp(form::lampName(lamp)));
         QCOMPARE(shape->text(QAccessible::Name), name);
         QCOMPARE(shape->role(), QAccessible::StatusBar);
         QVERIFY(shape->isValid());
@@ -117,44 +118,46 @@ private Q_SLOTS:
 
     void lampStateReadsInWords_data()
     {
-        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<bool>("lit");
         QTest::addColumn<QString>("state");
-        QTest::newRow("Shape1 lit") << "Shape1" << true << "aperta";
-        QTest::newRow("Shape1 out") << "Shape1" << false << "chiusa";
-        QTest::newRow("Shape4 lit") << "Shape4" << true << "acceso";
-        QTest::newRow("Shape4 out") << "Shape4" << false << "spento";
-        QTest::newRow("Shape7 lit") << "Shape7" << true << "acceso";
-        QTest::newRow("Shape7 out") << "Shape7" << false << "spento";
+        QTest::newRow("port lit") << Lamp::PortOpen << true << "aperta";
+        QTest::newRow("port out") << Lamp::PortOpen << false << "chiusa";
+        QTest::newRow("device 1 off lit") << Lamp::Device1Off << true << "acceso";
+        QTest::newRow("device 1 off out") << Lamp::Device1Off << false << "spento";
+        QTest::newRow("device 2 on lit") << Lamp::Device2On << true << "acceso";
+        QTest::newRow("device 2 on out") << Lamp::Device2On << false << "spento";
     }
     void lampStateReadsInWords()
     {
-        QFETCH(QString, lamp);
+        QFETCH(Lamp, lamp);
         QFETCH(bool, lit);
         QFETCH(QString, state);
-        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
         shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
         QCOMPARE(description(shape), state);
     }
 
     void eachChangeIsAnnouncedOnce_data()
     {
-        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<QList<int>>("fillSettings");
         QTest::addColumn<QStringList>("heard");
         constexpr int lit = Shape::kFilled, out = Shape::kTransparent;
-        QTest::newRow("device lamp") << "Shape5" << QList<int>{out, lit, lit, lit, out, out}
-                                     << QStringList{"Shape5: acceso", "Shape5: spento"};
+        QTest::newRow("device lamp")
+            << Lamp::Device1On << QList<int>{out, lit, lit, lit, out, out}
+            << QStringList{"Dispositivo 1, Accende: acceso", "Dispositivo 1, Accende: spento"};
         QTest::newRow("port lamp")
-            << "Shape1" << QList<int>{lit, out, out, lit, lit}
-            << QStringList{"Shape1: aperta", "Shape1: chiusa", "Shape1: aperta"};
+            << Lamp::PortOpen << QList<int>{lit, out, out, lit, lit}
+            << QStringList{"Porta seriale del PC: aperta", "Porta seriale del PC: chiusa",
+                           "Porta seriale del PC: aperta"};
     }
     void eachChangeIsAnnouncedOnce()
     {
-        QFETCH(QString, lamp);
+        QFETCH(Lamp, lamp);
         QFETCH(QList<int>, fillSettings);
         QFETCH(QStringList, heard);
-        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
         Listener listener;
         listener.listenTo(shape);
         for (const int setting : fillSettings)
@@ -162,35 +165,35 @@ private Q_SLOTS:
         QCOMPARE(listener.heard, heard);
     }
 
-    // The receive loop writes the port lamp on every pass and the three other
-    // device lamps out on every decoding: only the changes are heard.
+    // Every decoding sets all four device lamps: only the changes are heard.
     void receivingAnnouncesOnlyChanges()
     {
         PtyPair com1;
-        qputenv("SORVANE_COM1", com1.device().toLocal8Bit());
         FormAccess ui{*m_form};
+        ui.pointPortAt(1, com1.device());
         Listener listener;
         for (const Lamp lamp : kLamps)
-            listener.listenTo(ui.lamp(lampName(lamp)));
+            listener.listenTo(ui.lamp(form::lampName(lamp)));
         ui.receive();
         PacedLine line(com1);
         line.send((SYN + "F").repeated(10));
-        QTRY_VERIFY_WITH_TIMEOUT(line.sent() == 20 && ui.text9()->text().size() == 20, 5000);
-        QCOMPARE(listener.heard, (QStringList{"Shape1: aperta", "Shape5: acceso"}));
+        QTRY_VERIFY_WITH_TIMEOUT(line.sent() == 20 && ui.receivedBox()->text().size() == 20, 5000);
+        QCOMPARE(listener.heard,
+                 (QStringList{"Porta seriale del PC: aperta", "Dispositivo 1, Accende: acceso"}));
     }
 
     void portLampGivesTheReasonOfAFailedOpen()
     {
         // COM 1 names a device that does not exist.
         FormAccess ui{*m_form};
-        Shape* portLamp = ui.lamp("Shape1");
+        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         Listener listener;
         listener.listenTo(portLamp);
         ui.receive();
         QVERIFY(!portLamp->toolTip().isEmpty());
         const QString said = "chiusa. " + portLamp->toolTip();
         QCOMPARE(description(portLamp), said);
-        QCOMPARE(listener.heard, QStringList{"Shape1: " + said});
+        QCOMPARE(listener.heard, QStringList{"Porta seriale del PC: " + said});
 
         ui.receive(); // the same failure again: nothing new to hear
         QCOMPARE(listener.heard.size(), 1);
@@ -219,14 +222,14 @@ private Q_SLOTS:
         // is found as before, by a screen reader's pointer and the mouse alike.
         auto* label = ui.get<QLabel>("Label11");
         const QPoint onLabel = label->mapToGlobal(label->rect().center());
-        QCOMPARE(accessible(m_form.get())->childAt(onLabel.x(), onLabel.y())->object(), label);
+        QCOMPARE(accessible(m_form)->childAt(onLabel.x(), onLabel.y())->object(), label);
         const QPoint corner = ui.button("Command1")->geometry().topLeft() - QPoint(2, 2);
         QCOMPARE(m_form->childAt(corner), nullptr);
     }
 
 private:
-    QByteArray m_com1;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<ReceptionWindow> m_window;
+    Form1* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -6,6 +6,7 @@
 #include "HelperMode.h"
 #include "PtyPair.h"
 #include "StderrCapture.h"
+#include "SuitePorts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,10 +114,9 @@ int openWithoutFreeDescriptors()
                      [&why](const PortFailure& failure) { why = failureText(failure); });
     // Once with descriptors to spare, so that a sanitizer's first look at
     // these calls needs none.
-    const QByteArray device = qgetenv("SORVANE_COM1");
-    qputenv("SORVANE_COM1", "/nonexistent/sorvane-com1");
+    comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
-    qputenv("SORVANE_COM1", device);
+    comm.setPortConfiguration(suitePorts());
     why = "opened";
     std::vector<int> taken;
     for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
@@ -272,7 +272,7 @@ private Q_SLOTS:
         const QString link = links.filePath("com1");
         if (byLink) {
             QVERIFY(QFile::link(m_device, link));
-            qputenv("SORVANE_COM1", link.toLocal8Bit());
+            m_line.ui().pointPortAt(1, link);
         }
         const QString named = byLink ? link : m_device; // what COM 1 stands for
 
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTemporaryDir links;
         const QString link = links.filePath("usb-FTDI_FT232R-if00-port0");
         QVERIFY(QFile::link(m_device, link));
-        qputenv("SORVANE_COM1", link.toLocal8Bit());
+        m_line.ui().pointPortAt(1, link);
         // Made by Qt Serial Port: our name for it must be Qt's.
         const QString byDevice = folder + "/" + lockFileName(m_device);
 
@@ -588,7 +588,7 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(qPrintable(com1), 0644), 0);
         else if (planted == "loop")
             QVERIFY(QFile::link(place.filePath("com1"), place.filePath("com1")));
-        qputenv("SORVANE_COM1", com1.toLocal8Bit());
+        FormAccess{*m_line.form}.pointPortAt(1, com1);
         const QString why = clickReceive();
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
         QVERIFY2(why.contains(says), qPrintable(why));
@@ -730,9 +730,8 @@ private Q_SLOTS:
             QVERIFY2(said.startsWith("held /dev/"), said.constData());
             com1 = QString::fromLocal8Bit(said.mid(5));
         }
-        qputenv("SORVANE_COM1", com1.toLocal8Bit());
-
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, com1);
         ui.receive();
         QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());

@@ -72,6 +72,7 @@ bool isNewestFirstOf(const QString& text, const QByteArray& sent)
 int holdDevice(const QByteArray&)
 {
     MSComm comm;
+    comm.setPortConfiguration(suitePorts());
     comm.setPortOpen(true);
     const bool looked = QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
     std::cout << (looked && comm.portOpen() ? "held" : "failed") << std::endl;
@@ -80,7 +81,15 @@ int holdDevice(const QByteArray&)
     return 0;
 }
 
+// What keeps COM 1 from opening.
+enum class Failure { Missing, Held, NoPermission };
+// How the user closes the window.
+enum class Closing { Esci, CloseBox };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Closing)
 
 class TestFaults : public QObject {
     Q_OBJECT
@@ -93,7 +102,7 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
 
         const QByteArray sent = burst(1 << 20);
         std::atomic<bool> written = false;
@@ -111,14 +120,14 @@ private Q_SLOTS:
                 [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
         sinceTick.start();
         heartbeat.start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(written && isNewestFirstOf(ui.text9()->text(), sent), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(written && isNewestFirstOf(ui.receivedBox()->text(), sent), 60000);
         heartbeat.stop();
         writer.join();
 
         qInfo("longest wait of the window: %lld ms", longestGap);
         QVERIFY2(longestGap <= 200, "the window stalled");
-        QVERIFY(ui.lamp("Shape1")->isLit());
-        QCOMPARE(ui.text9()->text().size(), 192); // the newest characters stay
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
+        QCOMPARE(ui.receivedBox()->text().size(), 192); // the newest characters stay
     }
 
     void unplugAndReplugResumes()
@@ -128,45 +137,44 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath("com1");
         QVERIFY(QFile::link(m_line.com1->device(), name));
-        qputenv("SORVANE_COM1", name.toLocal8Bit());
-
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, name);
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
         auto line = std::make_unique<PacedLine>(*m_line.com1);
         line->stream("\x16"
                      "F");
-        QTRY_VERIFY(ui.text9()->text().size() >= 4);
+        QTRY_VERIFY(ui.receivedBox()->text().size() >= 4);
 
         line.reset(); // the sender's last character, then the cable is pulled
         m_line.com1->closeFarEnd();
-        QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.lampCalled(FormAccess::kPortLamp)->isLit(), 1000);
 
         m_line.com1 = std::make_unique<PtyPair>();
         QVERIFY(QFile::remove(name));
         QVERIFY(QFile::link(m_line.com1->device(), name));
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
         QVERIFY(m_line.com1->send("Q"));
-        QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+        QTRY_VERIFY(ui.receivedBox()->text().startsWith("Q"));
     }
 
     void failedOpensSayWhy_data()
     {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("missing device") << "missing";
-        QTest::newRow("held by another program") << "held";
-        QTest::newRow("no read permission") << "permission";
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("missing device") << Failure::Missing;
+        QTest::newRow("held by another program") << Failure::Held;
+        QTest::newRow("no read permission") << Failure::NoPermission;
     }
     void failedOpensSayWhy()
     {
-        QFETCH(QString, failure);
+        QFETCH(Failure, failure);
         QString device = m_line.com1->device();
         QProcess holder;
-        if (failure == "missing") {
+        if (failure == Failure::Missing) {
             device = "/nonexistent/ttyACM3";
-            qputenv("SORVANE_COM1", device.toLocal8Bit());
-        } else if (failure == "held") {
+            m_line.ui().pointPortAt(1, device);
+        } else if (failure == Failure::Held) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(kHoldVariable, "1");
             holder.setProcessEnvironment(env);
@@ -183,8 +191,8 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.receive();
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
-        QVERIFY(!ui.lamp("Shape1")->isLit());
-        const QString why = ui.lamp("Shape1")->toolTip();
+        QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
+        const QString why = ui.lampCalled(FormAccess::kPortLamp)->toolTip();
         qInfo("tool tip: %s", qPrintable(why));
         QVERIFY(why.contains(device));
 
@@ -195,18 +203,31 @@ private Q_SLOTS:
         }
     }
 
+    // Closed, the window releases the line and its lock at once, before it
+    // is destroyed.
+    void closingWhileReceivingReleasesDevice_data()
+    {
+        QTest::addColumn<Closing>("closing");
+        QTest::newRow("Esci") << Closing::Esci;
+        QTest::newRow("the close box") << Closing::CloseBox;
+    }
     void closingWhileReceivingReleasesDevice()
     {
+        QFETCH(Closing, closing);
         FormAccess ui{*m_line.form};
         ui.receive();
         PacedLine line(*m_line.com1);
         line.stream("\x16"
                     "Z");
-        QTRY_VERIFY(!ui.text9()->text().isEmpty());
-        m_line.form->close();
-        m_line.form.reset();
+        QTRY_VERIFY(!ui.receivedBox()->text().isEmpty());
+        if (closing == Closing::Esci)
+            ui.press("Esci");
+        else
+            m_line.form->close();
+        QVERIFY(!m_line.form->isVisible());
 
         MSComm next; // another program, at once
+        next.setPortConfiguration(suitePorts());
         QList<PortFailure> failures;
         connect(&next, &MSComm::failed, this,
                 [&](const PortFailure& failure) { failures << failure; });

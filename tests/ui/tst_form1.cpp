@@ -1,6 +1,8 @@
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "ProgramIcon.h"
+#include "ReceptionWindow.h"
+#include "SuitePorts.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -19,7 +21,13 @@ qreal dpi()
 
 const QColor kOrange(255, 128, 0), kRed(255, 0, 0), kGreen(0, 192, 0), kBlack(0, 0, 0);
 
+// How the user closes the window.
+enum class Closing { Esci, CloseBox };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Lamp)
+Q_DECLARE_METATYPE(Closing)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -27,11 +35,16 @@ class TestForm1 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_form = std::make_unique<Form1>();
+        m_window = std::make_unique<ReceptionWindow>(suitePorts());
+        m_form = &m_window->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
-    void cleanup() { m_form.reset(); }
+    void cleanup()
+    {
+        m_form = nullptr;
+        m_window.reset();
+    }
 
     void startsReady()
     {
@@ -149,8 +162,8 @@ private Q_SLOTS:
         QFETCH(int, port);
         QFETCH(QStringList, stops);
         FormAccess ui{*m_form};
-        QApplication::setActiveWindow(m_form.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QApplication::setActiveWindow(m_form);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         if (!arrows.isEmpty()) {
             ui.option("Option1")->setFocus();
             for (const int key : arrows)
@@ -169,28 +182,28 @@ private Q_SLOTS:
 
     void lampsLookLitAndOut_data()
     {
-        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<bool>("lit");
         QTest::addColumn<QColor>("inside");
         QTest::addColumn<QColor>("rim"); // just inside the figure's top edge
-        QTest::newRow("Shape1 out: red disc") << "Shape1" << false << kRed << kRed;
-        QTest::newRow("Shape1 lit: green disc") << "Shape1" << true << kGreen << kGreen;
-        QTest::newRow("Shape4 out") << "Shape4" << false << kOrange << kBlack;
-        QTest::newRow("Shape4 lit: red") << "Shape4" << true << kRed << kBlack;
-        QTest::newRow("Shape5 out") << "Shape5" << false << kOrange << kBlack;
-        QTest::newRow("Shape5 lit: green") << "Shape5" << true << kGreen << kBlack;
-        QTest::newRow("Shape6 out") << "Shape6" << false << kOrange << kBlack;
-        QTest::newRow("Shape6 lit: red") << "Shape6" << true << kRed << kBlack;
-        QTest::newRow("Shape7 out") << "Shape7" << false << kOrange << kBlack;
-        QTest::newRow("Shape7 lit: red") << "Shape7" << true << kRed << kBlack;
+        QTest::newRow("port out: red disc") << Lamp::PortOpen << false << kRed << kRed;
+        QTest::newRow("port lit: green disc") << Lamp::PortOpen << true << kGreen << kGreen;
+        QTest::newRow("device 1 off out") << Lamp::Device1Off << false << kOrange << kBlack;
+        QTest::newRow("device 1 off lit: red") << Lamp::Device1Off << true << kRed << kBlack;
+        QTest::newRow("device 1 on out") << Lamp::Device1On << false << kOrange << kBlack;
+        QTest::newRow("device 1 on lit: green") << Lamp::Device1On << true << kGreen << kBlack;
+        QTest::newRow("device 2 off out") << Lamp::Device2Off << false << kOrange << kBlack;
+        QTest::newRow("device 2 off lit: red") << Lamp::Device2Off << true << kRed << kBlack;
+        QTest::newRow("device 2 on out") << Lamp::Device2On << false << kOrange << kBlack;
+        QTest::newRow("device 2 on lit: red") << Lamp::Device2On << true << kRed << kBlack;
     }
     void lampsLookLitAndOut()
     {
-        QFETCH(QString, lamp);
+        QFETCH(Lamp, lamp);
         QFETCH(bool, lit);
         QFETCH(QColor, inside);
         QFETCH(QColor, rim);
-        Shape* shape = FormAccess{*m_form}.lamp(qPrintable(lamp));
+        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
         shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
         const QImage image = m_form->grab().toImage();
         const QRect box = shape->geometry();
@@ -212,7 +225,7 @@ private Q_SLOTS:
             spies << new QSignalSpy(ui.button(name), &QPushButton::clicked);
         QTest::keyClick(ui.text9(), Qt::Key_Return);
         QTest::keyClick(ui.text9(), Qt::Key_Enter);
-        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QTest::keyClick(m_form, Qt::Key_Escape);
         for (QSignalSpy* spy : spies)
             QCOMPARE(spy->count(), 0);
         qDeleteAll(spies);
@@ -223,8 +236,8 @@ private Q_SLOTS:
     // creation and no lamp changes.
     void ticksChangeNoLampBeforeTheFirstClick()
     {
-        Form1 form;
-        FormAccess ui{form};
+        ReceptionWindow window(suitePorts());
+        FormAccess ui{window.form()};
         int ticks = 0;
         connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
         QList<QSignalSpy*> lampChanges;
@@ -240,24 +253,25 @@ private Q_SLOTS:
     // timer stops.
     void esciClosesTheWindow_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Esci") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<Closing>("closing");
+        QTest::newRow("Esci") << Closing::Esci;
+        QTest::newRow("close box") << Closing::CloseBox;
     }
     void esciClosesTheWindow()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(Closing, closing);
         FormAccess ui{*m_form};
-        if (closeBox)
+        if (closing == Closing::CloseBox)
             m_form->close();
         else
-            ui.click(ui.button("Command3"));
+            ui.press("Esci");
         QVERIFY(!m_form->isVisible());
         QVERIFY(!ui.get<QTimer>("Timer1")->isActive());
     }
 
 private:
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<ReceptionWindow> m_window;
+    Form1* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestForm1)

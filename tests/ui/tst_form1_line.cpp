@@ -1,9 +1,10 @@
 #include "FormOnLine.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
-#include "ReceivedTextBox.h"
+#include "StderrCapture.h"
 #include "Telegram.h"
 
+#include <QAccessible>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
@@ -14,17 +15,6 @@ namespace {
 
 const QByteArray SYN(1, kSyncCharacter);
 
-// The device lamps that are lit, by name.
-QStringList litDeviceLamps(const FormAccess& ui)
-{
-    QStringList lit;
-    for (const char* name : {"Shape4", "Shape5", "Shape6", "Shape7"}) {
-        if (ui.lamp(name)->isLit())
-            lit << QString::fromLatin1(name);
-    }
-    return lit;
-}
-
 // What each command lights on the window: the command table as a user sees it.
 struct CommandLamp {
     char command;
@@ -32,17 +22,17 @@ struct CommandLamp {
     const char* meaning;
 };
 constexpr CommandLamp kCommandLamps[] = {
-    {'F', "Shape5", "device 1 on"},
-    {'P', "Shape4", "device 1 off"},
-    {'Z', "Shape7", "device 2 on"},
-    {'d', "Shape6", "device 2 off"},
+    {'F', FormAccess::kDevice1On, "device 1 on"},
+    {'P', FormAccess::kDevice1Off, "device 1 off"},
+    {'Z', FormAccess::kDevice2On, "device 2 on"},
+    {'d', FormAccess::kDevice2Off, "device 2 off"},
 };
 
 QString lampOf(char command)
 {
     for (const CommandLamp& row : kCommandLamps)
         if (row.command == command)
-            return QString::fromLatin1(row.lamp);
+            return QString::fromUtf8(row.lamp);
     return {};
 }
 
@@ -63,7 +53,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lamp");
         for (const CommandLamp& row : kCommandLamps)
             QTest::addRow("%c: %s", row.command, row.meaning)
-                << row.command << QString::fromLatin1(row.lamp);
+                << row.command << QString::fromUtf8(row.lamp);
     }
     void telegramsLightTheirLamp()
     {
@@ -71,12 +61,12 @@ private Q_SLOTS:
         QFETCH(QString, lamp);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
 
         // Ten chunks of one character: the tenth brings the decoding.
         receiveOneByOne(ui, (SYN + command).repeated(5));
-        QTRY_COMPARE(ui.text9()->text(), QString::fromLatin1((command + SYN).repeated(5)));
-        QCOMPARE(litDeviceLamps(ui), QStringList{lamp});
+        QTRY_COMPARE(ui.receivedBox()->text(), QString::fromLatin1((command + SYN).repeated(5)));
+        QCOMPARE(ui.litDeviceLamps(), QStringList{lamp});
     }
 
     // Decodings come with the 10th chunk of a run and every 9th after it; a
@@ -113,11 +103,11 @@ private Q_SLOTS:
             receiveOneByOne(ui, QByteArray(1, character));
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY2(litDeviceLamps(ui) ==
+            QVERIFY2(ui.litDeviceLamps() ==
                          (expectedLamp.isEmpty() ? QStringList{} : QStringList{expectedLamp}),
                      qPrintable(QString("after chunk %1: %2 lit")
                                     .arg(chunk)
-                                    .arg(litDeviceLamps(ui).join(' '))));
+                                    .arg(ui.litDeviceLamps().join(' '))));
         }
     }
 
@@ -129,7 +119,7 @@ private Q_SLOTS:
         auto* timer1 = ui.get<QTimer>("Timer1");
         QCOMPARE(timer1->interval(), 55);
         QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
-        Shape* on1 = ui.lamp("Shape5");
+        Shape* on1 = ui.lampCalled(FormAccess::kDevice1On);
         int ticks = 0;
         // Connected after the window's own handler: at the tick that puts
         // the lamp out, this count still stands at the tick before.
@@ -148,7 +138,7 @@ private Q_SLOTS:
     void steadyStreamHoldsLampThenIdleEndsIt()
     {
         FormAccess ui{*m_line.form};
-        Shape* on1 = ui.lamp("Shape5");
+        Shape* on1 = ui.lampCalled(FormAccess::kDevice1On);
         ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
@@ -184,20 +174,20 @@ private Q_SLOTS:
         ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
-        QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape5")->isLit(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.lampCalled(FormAccess::kDevice1On)->isLit(), 3000);
 
-        ui.click(ui.button("Command1"));
-        QVERIFY(!ui.lamp("Shape1")->isLit());
+        ui.press("Blocca  la ricezione");
+        QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
         QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
-        QCOMPARE(litDeviceLamps(ui), QStringList{"Shape5"});
-        // What arrived before the stop shows within the box's interval.
-        QTest::qWait(2 * ReceivedTextBox::kInterval.count());
-        const QString stopped = ui.text9()->text();
+        QCOMPARE(ui.litDeviceLamps(), QStringList{FormAccess::kDevice1On});
+        // What arrived before the stop shows at once when the user clicks the box.
+        QTest::mouseClick(ui.receivedBox(), Qt::LeftButton);
+        const QString stopped = ui.receivedBox()->text();
         QVERIFY(stopped.size() >= 10);
         const qint64 sentAtStop = line.sent();
         QTRY_VERIFY(line.sent() >= sentAtStop + 10);
-        QCOMPARE(ui.text9()->text(), stopped);
-        QVERIFY(!ui.lamp("Shape1")->isLit());
+        QCOMPARE(ui.receivedBox()->text(), stopped);
+        QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
     }
 
     // What the user types in the box stays there, behind what arrives later,
@@ -207,65 +197,105 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.receive();
         receiveOneByOne(ui, SYN);
-        QTest::keyClick(ui.text9(), Qt::Key_End);
-        QTest::keyClicks(ui.text9(), "Z");
-        QCOMPARE(ui.text9()->text(), SYN + "Z");
+        QTest::keyClick(ui.receivedBox(), Qt::Key_End);
+        QTest::keyClicks(ui.receivedBox(), "Z");
+        QCOMPARE(ui.receivedBox()->text(), SYN + "Z");
         receiveOneByOne(ui, "abcdefghi");
-        QTRY_COMPARE(ui.text9()->text(), "ihgfedcba" + SYN + "Z");
-        QCOMPARE(litDeviceLamps(ui), QStringList{"Shape7"});
+        QTRY_COMPARE(ui.receivedBox()->text(), "ihgfedcba" + SYN + "Z");
+        QCOMPARE(ui.litDeviceLamps(), QStringList{FormAccess::kDevice2On});
     }
 
     void com2ClosesAndNextClickOpensIt()
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
 
-        ui.click(ui.option("Option2"));
-        QVERIFY(ui.option("Option2")->isChecked());
-        QVERIFY(!ui.option("Option1")->isChecked());
-        QVERIFY(!ui.lamp("Shape1")->isLit());
+        ui.press("COM 2");
+        QVERIFY(ui.captioned("COM 2")->isChecked());
+        QVERIFY(!ui.captioned("COM 1")->isChecked());
+        QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
         auto* comm = ui.get<MSComm>("MSComm1");
         QVERIFY(!comm->portOpen());
         QCOMPARE(comm->commPort(), 2);
 
         ui.receive();
         QVERIFY(comm->portOpen());
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
         QVERIFY(m_line.com2->send("via COM 2"));
-        QTRY_COMPARE(ui.text9()->text(), "via COM 2");
+        QTRY_COMPARE(ui.receivedBox()->text(), "via COM 2");
     }
 
     void unplugPutsPortLampOut()
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
         // With the adapter gone, COM 1 stands for another device; the reason
         // still names the one that was lost.
         const QString lost = m_line.com1->device();
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB0");
+        ui.pointPortAt(1, "/nonexistent/ttyUSB0");
         m_line.com1->closeFarEnd();
-        QTRY_VERIFY_WITH_TIMEOUT(!ui.lamp("Shape1")->isLit(), 1000);
-        QCOMPARE(ui.lamp("Shape1")->toolTip(),
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.lampCalled(FormAccess::kPortLamp)->isLit(), 1000);
+        QCOMPARE(ui.lampCalled(FormAccess::kPortLamp)->toolTip(),
                  "Collegamento perso su " + lost + ": dispositivo scollegato o linea guasta.");
 
         // Still answering: the user can pick the other port and receive there.
-        ui.click(ui.option("Option2"));
+        ui.press("COM 2");
         ui.receive();
-        QVERIFY(ui.lamp("Shape1")->isLit());
-        QVERIFY(ui.lamp("Shape1")->toolTip().isEmpty());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->toolTip().isEmpty());
         QVERIFY(m_line.com2->send("x"));
-        QTRY_COMPARE(ui.text9()->text(), "x");
+        QTRY_COMPARE(ui.receivedBox()->text(), "x");
     }
 
-    void failedOpenSaysWhy()
+    // Another program on the line while receiving, as the serial component
+    // tells it: the port lamp stays lit, its tool tip and the terminal say
+    // who; a stop ends the warning.
+    void warningKeepsThePortLampLit()
     {
-        qputenv("SORVANE_COM1", "/nonexistent/ttyUSB7");
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(!ui.lamp("Shape1")->isLit());
-        QVERIFY(ui.lamp("Shape1")->toolTip().contains("/nonexistent/ttyUSB7"));
+        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        QTRY_VERIFY(portLamp->isLit());
+        PortFailure warning(PortFailure::Kind::HeldOpen);
+        warning.device = m_line.device1();
+        warning.holder = "minicom";
+        warning.holderPid = 4242;
+        const StderrCapture stderrOutput;
+        Q_EMIT ui.comm1()->warned(warning);
+        const QString why =
+            "Attenzione su " + m_line.device1() +
+            ": la linea è già aperta da minicom (PID 4242), senza un file di blocco.";
+        QVERIFY(portLamp->isLit());
+        QCOMPARE(portLamp->toolTip(), why);
+        QCOMPARE(stderrOutput.text(), "sorvane: " + why + "\n");
+
+        ui.press("Blocca  la ricezione");
+        QVERIFY(!portLamp->isLit());
+        QCOMPARE(portLamp->toolTip(), QString());
+    }
+
+    // A refused open is told in the port lamp's tool tip, which a screen
+    // reader reads with the lamp's state, and in one line on the terminal;
+    // every refused click tells it again.
+    void failedOpenSaysWhy()
+    {
+        FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, "/nonexistent/ttyUSB7");
+        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        const StderrCapture stderrOutput;
+        ui.receive();
+        QVERIFY(!portLamp->isLit());
+        const QString why = portLamp->toolTip();
+        // What follows names this machine's own ports.
+        QVERIFY2(
+            why.startsWith("Impossibile aprire /nonexistent/ttyUSB7: il dispositivo non esiste"),
+            qPrintable(why));
+        QCOMPARE(QAccessible::queryAccessibleInterface(portLamp)->text(QAccessible::Description),
+                 "chiusa. " + why);
+        ui.receive();
+        QCOMPARE(stderrOutput.text(), ("sorvane: " + why + "\n").repeated(2));
     }
 
     // "Esci" while telegrams arrive, one chunk already waiting: not a lamp
@@ -276,15 +306,15 @@ private Q_SLOTS:
         ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "Z");
-        QTRY_VERIFY_WITH_TIMEOUT(ui.lamp("Shape7")->isLit(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.lampCalled(FormAccess::kDevice2On)->isLit(), 3000);
 
         QList<QSignalSpy*> changes;
-        for (const char* name : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
-            changes << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
-        changes << new QSignalSpy(ui.text9(), &QLineEdit::textChanged);
+        for (Shape* lamp : m_line.form->findChildren<Shape*>())
+            changes << new QSignalSpy(lamp, &Shape::fillStyleChanged);
+        changes << new QSignalSpy(ui.receivedBox(), &QLineEdit::textChanged);
         const auto deleteSpies = qScopeGuard([&] { qDeleteAll(changes); });
         QVERIFY(m_line.com1->send(SYN + "F")); // waiting as "Esci" is pressed
-        ui.click(ui.button("Command3"));
+        ui.press("Esci");
         QVERIFY(!m_line.form->isVisible());
 
         // Ten more characters and two idle timeouts' worth of ticks go by.
@@ -292,8 +322,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(line.sent() >= sentAtEsci + 40, 10000);
         for (QSignalSpy* spy : changes)
             QCOMPARE(spy->count(), 0);
-        QVERIFY(ui.lamp("Shape1")->isLit());
-        QVERIFY(ui.lamp("Shape7")->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
+        QVERIFY(ui.lampCalled(FormAccess::kDevice2On)->isLit());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "FormAccess.h"
+#include "SuitePorts.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -10,29 +11,30 @@ private Q_SLOTS:
     void optionNamesItsDeviceWhenShown_data()
     {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<QByteArray>("variable");
-        QTest::newRow("COM 1") << "Option1" << QByteArray("SORVANE_COM1");
-        QTest::newRow("COM 2") << "Option2" << QByteArray("SORVANE_COM2");
+        QTest::addColumn<int>("port");
+        QTest::newRow("COM 1") << "Option1" << 1;
+        QTest::newRow("COM 2") << "Option2" << 2;
     }
     void optionNamesItsDeviceWhenShown()
     {
         QFETCH(QString, option);
-        QFETCH(QByteArray, variable);
-        Form1 form;
+        QFETCH(int, port);
+        const QString adapter = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+        PortConfiguration ports = suitePorts();
+        (port == 1 ? ports.com1 : ports.com2) = PortChoice{adapter};
+        Form1 form(ports);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FormAccess ui{form};
         QRadioButton* button = ui.option(qPrintable(option));
         const QString caption = button->text();
 
-        // Pointed at another adapter after start: the tool tip follows.
-        const QByteArray before = qgetenv(variable.constData());
-        qputenv(variable.constData(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+        // Named when the tool tip is shown, as the system names it then.
+        button->setToolTip(QString());
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(button, &hover);
-        qputenv(variable.constData(), before);
 
-        QCOMPARE(button->toolTip(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+        QCOMPARE(button->toolTip(), adapter);
         QCOMPARE(button->text(), caption);
     }
 };

@@ -58,8 +58,8 @@ private Q_SLOTS:
     void missingPortIsRefusedAsMissing()
     {
         QFETCH(QString, name);
-        qputenv("SORVANE_COM1", name.toLatin1());
         MSComm comm;
+        comm.setPortConfiguration({.com1 = PortChoice{name}});
         QSignalSpy failed(&comm, &MSComm::failed);
         comm.setPortOpen(true);
         QTRY_COMPARE(failed.count(), 1);

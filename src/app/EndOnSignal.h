@@ -10,14 +10,23 @@ class QSocketNotifier;
 // file does not stay behind to keep the line from the next program. Gone, it
 // gives the signals their usual effect back; after it has passed one on, the
 // program is ending, and it leaves them ignored instead.
+//
+// Made before anything that must be undone at the end, and before the
+// application exists: a signal that comes before the event loop runs waits
+// in the pipe and is passed on as soon as it does.
 class EndOnSignal : public QObject {
     Q_OBJECT
 
 public:
+    // Catches the signals from now on.
     explicit EndOnSignal(QObject* parent = nullptr);
     ~EndOnSignal() override;
     EndOnSignal(const EndOnSignal&) = delete;
     EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+    // Passes the signals on from the event loop, those caught before
+    // included; the application must exist.
+    void listen();
 
 Q_SIGNALS:
     void received(int signal);
@@ -25,6 +34,7 @@ Q_SIGNALS:
 private:
     void takeSignal();
 
+    bool m_catching = false; // the handlers and their pipe are ours
     QSocketNotifier* m_notifier = nullptr;
     bool m_asked = false; // a signal has been passed on
 };

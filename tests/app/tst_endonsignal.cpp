@@ -85,6 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(int, signal);
         EndOnSignal endOnSignal;
+        endOnSignal.listen();
         QList<int> received;
         connect(&endOnSignal, &EndOnSignal::received, this, [&](int s) { received << s; });
         ::raise(signal);
@@ -109,6 +110,7 @@ private Q_SLOTS:
         QCOMPARE(handlerOf(signal), std::optional(SIG_DFL));
         {
             EndOnSignal endOnSignal;
+            endOnSignal.listen();
             QVERIFY(handlerOf(signal) != std::optional(SIG_DFL));
             if (passedOn) {
                 QSignalSpy received(&endOnSignal, &EndOnSignal::received);
@@ -132,10 +134,11 @@ private Q_SLOTS:
         QTest::newRow("SIGTERM twice") << QList<int>{SIGTERM, SIGTERM} << false;
         QTest::newRow("hang-ups until it is gone") << QList<int>{SIGHUP} << true;
     }
-    // The built program, receiving on COM 1, ended from its terminal by one
-    // signal or by several in quick succession, ends as through its close box:
-    // it closes the line as it goes, so the next program to open it finds no
-    // lock file of a program that is gone, and it ends well, not killed.
+    // The built program, receiving on COM 1 (given by --com1), ended from its
+    // terminal by one signal or by several in quick succession, ends as
+    // through its close box: it closes the line as it goes, so the next
+    // program to open it finds no lock file of a program that is gone, and it
+    // ends well, not killed.
     void endedFromTheTerminal()
     {
         QFETCH(QList<int>, signals_);
@@ -147,12 +150,11 @@ private Q_SLOTS:
         QVERIFY(pty.isValid());
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SORVANE_COM1", pty.device());
         env.insert("QT_PLUGIN_PATH", PLUGIN_DIR);
         env.insert("QT_QPA_GENERIC_PLUGINS", "pressreceive"); // presses "Ricevi i dati"
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(PROGRAM_PATH, QStringList{});
+        program.start(PROGRAM_PATH, QStringList{"--com1", pty.device()});
         QVERIFY(program.waitForStarted(kPatienceMs));
         const pid_t pid = pid_t(program.processId());
         // The port open and locked, not only the look at the line before it.

@@ -1,11 +1,8 @@
 #include "PortListing.h"
 
+#include "KernelConsole.h"
 #include "PortList.h"
 #include "PortName.h"
-
-#ifdef Q_OS_UNIX
-#include "KernelConsole.h"
-#endif
 
 namespace {
 
@@ -26,16 +23,13 @@ QString section(const QString& title, const QList<PortRecord>& ports, const QStr
 
 } // namespace
 
-QString portListing()
+QString portListing(const PortConfiguration& configuration)
 {
-#ifdef Q_OS_UNIX
-    return portListing(machinePorts(), kernelConsoles(QStringLiteral("/")));
-#else
-    return portListing(machinePorts(), {});
-#endif
+    return portListing(configuration, machinePorts(), kernelConsoles(QStringLiteral("/")));
 }
 
-QString portListing(const QList<PortRecord>& ports, const QStringList& consoles)
+QString portListing(const PortConfiguration& configuration, const QList<PortRecord>& ports,
+                    const QStringList& consoles)
 {
     QList<PortRecord> others = ports;
     others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
@@ -46,6 +40,8 @@ QString portListing(const QList<PortRecord>& ports, const QStringList& consoles)
         text +=
             section(QStringLiteral("Other serial ports, without a COM number"), others, consoles);
     for (const int port : {1, 2})
-        text += QStringLiteral("COM %1: %2\n").arg(port).arg(describedDeviceForPort(port, ports));
+        text += QStringLiteral("COM %1: %2\n")
+                    .arg(port)
+                    .arg(describedDeviceForPort(port, configuration, ports));
     return text;
 }

@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
+#include "Configuration.h"
 #include "DeviceNames.h"
 #include "PortListing.h"
+#include "Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -105,10 +107,10 @@ QString CommandLine::helpText()
 
 QString CommandLine::versionText()
 {
-    return kProgram + QLatin1Char(' ') + QStringLiteral(SORVANE_VERSION) + QLatin1Char('\n');
+    return kProgram + QLatin1Char(' ') + QString::fromLatin1(kVersion) + QLatin1Char('\n');
 }
 
-std::optional<int> CommandLine::runBeforeWindow() const
+std::optional<int> CommandLine::runBeforeWindow(const Configuration& configuration) const
 {
     switch (action) {
     case Action::Refuse:
@@ -116,17 +118,8 @@ std::optional<int> CommandLine::runBeforeWindow() const
         return kUsageError;
     case Action::ShowHelp: print(stdout, helpText()); return 0;
     case Action::ShowVersion: print(stdout, versionText()); return 0;
-    case Action::ListPorts:
+    case Action::ListPorts: print(stdout, portListing(configuration.ports)); return 0;
     case Action::OpenWindow: break;
-    }
-    // Read afresh wherever a port is resolved: set once, before any is.
-    if (com1)
-        qputenv("SORVANE_COM1", deviceNameBytes(*com1));
-    if (com2)
-        qputenv("SORVANE_COM2", deviceNameBytes(*com2));
-    if (action == Action::ListPorts) {
-        print(stdout, portListing());
-        return 0;
     }
     return std::nullopt;
 }

@@ -45,14 +45,21 @@ EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent)
 {
     if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // one at a time; without a pipe the signals keep their usual effect
+    m_catching = true;
+    setHandler(onSignal);
+}
+
+void EndOnSignal::listen()
+{
+    if (!m_catching || m_notifier)
+        return;
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndOnSignal::takeSignal);
-    setHandler(onSignal);
 }
 
 EndOnSignal::~EndOnSignal()
 {
-    if (!m_notifier)
+    if (!m_catching)
         return;
     // Once a signal has asked the program to end, the rest of its burst asks
     // the same, and must not kill the process on its way out; otherwise the
@@ -78,6 +85,7 @@ void EndOnSignal::takeSignal()
 // Elsewhere the system ends the program its own way.
 EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent) {}
 EndOnSignal::~EndOnSignal() = default;
+void EndOnSignal::listen() {}
 void EndOnSignal::takeSignal() {}
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct Configuration;
+
 // What the program is asked to do on its command line, read by
 // QCommandLineParser's conventions before any display is needed.
 struct CommandLine {
@@ -31,8 +33,7 @@ struct CommandLine {
     static QString versionText();
 
     // Does what needs no window: prints the help, the version, an error with
-    // the usage, or the serial ports, and gives the exit status. Otherwise
-    // hands --com1 and --com2 on to the port names (they win over
-    // SORVANE_COM1 and SORVANE_COM2) and gives nothing: the window opens.
-    std::optional<int> runBeforeWindow() const;
+    // the usage, or the serial ports as configured, and gives the exit
+    // status. Otherwise gives nothing: the window opens.
+    std::optional<int> runBeforeWindow(const Configuration& configuration) const;
 };

@@ -1,7 +1,8 @@
 #include "CommandLine.h"
+#include "Configuration.h"
+#include "DeviceNames.h"
 #include "PortList.h"
 #include "PortListing.h"
-#include "PortName.h"
 
 #include <QTest>
 
@@ -9,6 +10,16 @@
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<PortChoice>)
+
+char* toString(const std::optional<PortChoice>& choice)
+{
+    if (!choice)
+        return qstrdup("none");
+    const char* origin =
+        choice->origin == PortChoice::Origin::CommandLine ? "command line" : "environment";
+    return qstrdup(qPrintable(choice->device + " from the " + origin));
+}
 
 using Action = CommandLine::Action;
 
@@ -85,31 +96,63 @@ private Q_SLOTS:
     }
 
     // The options win over the environment; a port without its option keeps
-    // what the environment says.
+    // what the environment says, and an empty variable chooses nothing.
     void optionsWinOverTheVariables_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("com1");
-        QTest::addColumn<QString>("com2");
-        QTest::newRow("--com1") << QStringList{"--com1", "/dev/pts/31"} << "/dev/pts/31"
-                                << "/nonexistent/env-com2";
-        QTest::newRow("--com2") << QStringList{"--com2", "/dev/pts/32"} << "/nonexistent/env-com1"
-                                << "/dev/pts/32";
+        QTest::addColumn<QString>("variable1"); // SORVANE_COM1, none when empty
+        QTest::addColumn<std::optional<PortChoice>>("com1");
+        QTest::addColumn<std::optional<PortChoice>>("com2");
+        using enum PortChoice::Origin;
+        const QString env1 = "/nonexistent/env-com1";
+        const PortChoice fromEnv1{env1, Environment},
+            fromEnv2{"/nonexistent/env-com2", Environment};
+        QTest::newRow("--com1") << QStringList{"--com1", "/dev/pts/31"} << env1
+                                << std::optional(PortChoice{"/dev/pts/31", CommandLine})
+                                << std::optional(fromEnv2);
+        QTest::newRow("--com2") << QStringList{"--com2", "/dev/pts/32"} << env1
+                                << std::optional(fromEnv1)
+                                << std::optional(PortChoice{"/dev/pts/32", CommandLine});
         QTest::newRow("both") << QStringList{"--com1", "/dev/pts/31", "--com2", "/dev/pts/32"}
-                              << "/dev/pts/31"
-                              << "/dev/pts/32";
+                              << env1 << std::optional(PortChoice{"/dev/pts/31", CommandLine})
+                              << std::optional(PortChoice{"/dev/pts/32", CommandLine});
+        QTest::newRow("neither, SORVANE_COM1 empty: the machine's COM 1")
+            << QStringList{} << "" << std::optional<PortChoice>() << std::optional(fromEnv2);
     }
     void optionsWinOverTheVariables()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, com1);
-        QFETCH(QString, com2);
-        qputenv("SORVANE_COM1", "/nonexistent/env-com1");
-        qputenv("SORVANE_COM2", "/nonexistent/env-com2");
+        QFETCH(QString, variable1);
+        QFETCH(std::optional<PortChoice>, com1);
+        QFETCH(std::optional<PortChoice>, com2);
+        const auto environment = [&](const char* name) {
+            const QByteArray variable(name);
+            if (variable == "SORVANE_COM1")
+                return variable1.toUtf8();
+            return variable == "SORVANE_COM2" ? QByteArray("/nonexistent/env-com2") : QByteArray();
+        };
         const CommandLine line = CommandLine::parse(QStringList{"sorvane"} + arguments);
-        QVERIFY(!line.runBeforeWindow()); // the window opens
-        QCOMPARE(deviceForPort(1), com1);
-        QCOMPARE(deviceForPort(2), com2);
+        QCOMPARE(line.action, Action::OpenWindow);
+        const PortConfiguration ports = Configuration::from(line, environment).ports;
+        QCOMPARE(ports.com1, com1);
+        QCOMPARE(ports.com2, com2);
+    }
+
+    // A device's name is bytes to the system: one that is not UTF-8 reaches
+    // the configuration unchanged, from the command line and the environment.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        const QByteArray option = "/tmp/porta-\xe8", variable = "/tmp/com\xe8\xff";
+        char program[] = "sorvane", com1[] = "--com1";
+        QByteArray value = option;
+        char* argv[] = {program, com1, value.data()};
+        const CommandLine line = CommandLine::parse(CommandLine::arguments(3, argv));
+        const auto environment = [&](const char* name) {
+            return QByteArray(name) == "SORVANE_COM2" ? variable : QByteArray();
+        };
+        const PortConfiguration ports = Configuration::from(line, environment).ports;
+        QCOMPARE(deviceNameBytes(ports.com1->device), option);
+        QCOMPARE(deviceNameBytes(ports.com2->device), variable);
     }
 
     void helpNamesEveryOption()
@@ -128,7 +171,8 @@ private Q_SLOTS:
         const QList<PortRecord> ports{
             {"ttyS0", "/dev/ttyS0", PortRecord::Kind::BuiltIn, {}, {}},
             {"ttyUSB0", "/dev/ttyUSB0", PortRecord::Kind::Adapter, {}, "FT232R USB UART"}};
-        const QStringList lines = portListing(ports, {"tty0", "ttyS0"}).split('\n');
+        const QStringList lines =
+            portListing(PortConfiguration{}, ports, {"tty0", "ttyS0"}).split('\n');
         QVERIFY2(lines.contains("  /dev/ttyS0 (the kernel's console: not opened)"),
                  qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("  /dev/ttyUSB0 - FT232R USB UART"), qPrintable(lines.join('\n')));

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Form1.h"
+#include "ReceptionController.h"
+
+struct PortConfiguration;
+
+// The program's window with reception behind it, wired as the program runs
+// them: the controller over the window's serial component, ticked by its
+// timer, showing on the window and driven by what the user does there; the
+// window's closing ends reception.
+class ReceptionWindow {
+public:
+    explicit ReceptionWindow(const PortConfiguration& ports);
+    ReceptionWindow(const ReceptionWindow&) = delete;
+    ReceptionWindow& operator=(const ReceptionWindow&) = delete;
+
+    Form1& form() { return m_form; }
+
+private:
+    Form1 m_form;
+    ReceptionController m_reception{m_form.comm1(), m_form};
+};
