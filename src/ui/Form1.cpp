@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "CommandButton.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
 #include "FormTable.h"
@@ -65,12 +66,7 @@ QObject* make(const form::Control& control, QWidget* holder)
         option->setPalette(palette);
         return option;
     }
-    case form::Kind::CommandButton: {
-        auto* button = new QPushButton(text, holder);
-        button->setAutoDefault(false); // Enter and Esc press no button
-        button->setDefault(false);
-        return button;
-    }
+    case form::Kind::CommandButton: return new CommandButton(text, holder);
     case form::Kind::TextBox: {
         auto* box = new QLineEdit(text, holder);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
