@@ -2,11 +2,13 @@
 
 #include "Configuration.h"
 #include "PortListing.h"
+#include "QtOptions.h"
 #include "Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,7 +40,44 @@ struct Options {
             QStringLiteral("Receives command telegrams on a serial line in a window."));
         parser.addOptions({help, version, com1, com2, listPorts});
     }
+
+    // The one-letter names, which may stand together after one dash.
+    QString shortNames() const
+    {
+        QString letters;
+        for (const QCommandLineOption* option : {&help, &version, &com1, &com2, &listPorts})
+            for (const QString& name : option->names())
+                if (name.size() == 1)
+                    letters += name;
+        return letters;
+    }
 };
+
+// A word after one dash that is not our short options run together (-vh):
+// the parser would name each of its letters, as in "Unknown options: p, l, a".
+// The value of an option in `valued` is no option.
+std::optional<QString> unknownWord(const QStringList& arguments, const QString& shortNames,
+                                   const QStringList& valued)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (valued.contains(argument)) {
+            ++i;
+            continue;
+        }
+        if (argument.size() < 3 || argument.at(0) != QLatin1Char('-') ||
+            argument.at(1) == QLatin1Char('-'))
+            continue;
+        const qsizetype unknown =
+            std::count_if(argument.begin() + 1, argument.end(),
+                          [&shortNames](QChar letter) { return !shortNames.contains(letter); });
+        if (unknown > 1)
+            return argument;
+    }
+    return std::nullopt;
+}
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -60,7 +99,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.error = error;
         return result;
     };
-    if (!parser.parse(arguments))
+    const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2")};
+    const QtOptions qt = QtOptions::separate(arguments, valued);
+    if (!qt.error.isEmpty())
+        return refuse(qt.error);
+    result.qtOptions = qt.qt;
+    if (const auto word = unknownWord(qt.rest, options.shortNames(), valued))
+        return refuse(QStringLiteral("Unknown option '%1'.").arg(*word));
+    if (!parser.parse(qt.rest))
         return refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return refuse(QStringLiteral("Unexpected argument '%1'.")

@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
+#include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "SessionGuard.h"
 #include "Version.h"
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
     // --help, --version, --list-ports and mistakes end here, with no display.
     if (const auto status = commandLine.runBeforeWindow(configuration))
         return *status;
-    if (const auto why = missingDisplay(environment)) {
+    if (const auto why = missingDisplay(QtOptions::asQtSees(commandLine.qtOptions, environment))) {
         std::fprintf(stderr, "sorvane: %s\n", why->toLocal8Bit().constData());
         return 1;
     }

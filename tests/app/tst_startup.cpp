@@ -99,6 +99,9 @@ private Q_SLOTS:
                             << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                         << "sorvane: Unknown option 'bogus'.\n" + kHelp;
+        QTest::newRow("misspelt option after one dash")
+            << QStringList{"-platfrom", "offscreen"} << 2 << ""
+            << "sorvane: Unknown option '-platfrom'.\n" + kHelp;
         QTest::newRow("stray argument") << QStringList{"COM1"} << 2 << ""
                                         << "sorvane: Unexpected argument 'COM1'.\n" + kHelp;
         QTest::newRow("missing value") << QStringList{"--com2"} << 2 << ""
@@ -131,6 +134,29 @@ private Q_SLOTS:
         QVERIFY2(lines.constFirst().startsWith("Serial ports, in COM order:"), run.out);
         QVERIFY2(lines.contains("COM 1: " + com1.device()), run.out);
         QVERIFY2(lines.contains("COM 2: " + com2.device()), run.out);
+    }
+
+    // Qt's own options reach QApplication: with no display and no platform
+    // in the environment, -platform alone brings the window up.
+    void takesQtsOwnOptions()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("TMPDIR", temporary.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(SORVANE_PATH),
+                      {"-platform", "offscreen", "-reverse", "-qwindowtitle", "Prova"});
+        QVERIFY(program.waitForStarted(kPatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(program.processId()) ||
+                                     program.state() == QProcess::NotRunning,
+                                 kPatienceMs);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(kPatienceMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // Started outside a desktop session, the window comes up and goes, and
