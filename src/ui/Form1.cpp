@@ -3,6 +3,7 @@
 #include "CommandButton.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
+#include "FocusMark.h"
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
@@ -132,6 +133,7 @@ void Form1::build()
     windowFont.setWeight(QFont::Bold);
     setFont(windowFont);
     setWindowIcon(programIcon());
+    new FocusMark(*this, QColor(form::kBlack));
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {
