@@ -162,8 +162,14 @@ std::optional<int> CommandLine::runBeforeWindow(const Configuration& configurati
         return kUsageError;
     case Action::ShowHelp: print(stdout, helpText()); return 0;
     case Action::ShowVersion: print(stdout, versionText()); return 0;
-    case Action::ListPorts: print(stdout, portListing(configuration.ports)); return 0;
+    case Action::ListPorts:
     case Action::OpenWindow: break;
+    }
+    for (const QString& warning : configuration.warnings)
+        print(stderr, kProgram + QStringLiteral(": ") + warning + QLatin1Char('\n'));
+    if (action == Action::ListPorts) {
+        print(stdout, portListing(configuration));
+        return 0;
     }
     return std::nullopt;
 }

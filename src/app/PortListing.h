@@ -1,10 +1,29 @@
 #pragma once
 
+#include "PortList.h"
+
+#include <QList>
 #include <QString>
 
-struct PortConfiguration;
+#include <functional>
 
-// The machine's serial ports in COM order with their descriptions, the ports
-// that take no COM number, and the devices that COM 1 and COM 2 stand for
-// now by these ports' choices, as `sorvane --list-ports` prints them.
-QString portListing(const PortConfiguration& ports);
+struct Configuration;
+
+// What the listing is made from: the machine's serial ports as the system
+// lists them, whether a device is there, and the folder of the links that
+// name an adapter in whatever socket it sits (/dev/serial/by-id).
+struct PortListingSources {
+    QList<PortRecord> machine;
+    std::function<bool(const QString&)> exists;
+    QString stableLinks;
+
+    // This machine's, now.
+    static PortListingSources ofThisMachine();
+};
+
+// What `sorvane --list-ports` prints: the machine's serial ports in COM order
+// with their descriptions, the ports that take no COM number, the device that
+// COM 1 and COM 2 stand for, where that choice comes from and whether the
+// device is there, and the lines of a ports file that keep the choice.
+QString portListing(const Configuration& configuration,
+                    const PortListingSources& sources = PortListingSources::ofThisMachine());

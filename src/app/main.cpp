@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
 {
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Configuration configuration = Configuration::from(commandLine, environment);
+    const Configuration configuration =
+        Configuration::from(commandLine, environment, PortsFolders::standard(environment));
     // --help, --version, --list-ports and mistakes end here, with no display.
     if (const auto status = commandLine.runBeforeWindow(configuration))
         return *status;

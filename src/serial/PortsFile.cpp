@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-std::optional<PortsFile::Choice> PortsFile::choice(int port) const
+namespace {
+
+std::optional<PortChoice>& choiceOf(PortConfiguration& ports, int port)
 {
-    if (port < 1 || port > int(ports.size()))
-        return std::nullopt;
-    return ports[port - 1];
+    return port == 1 ? ports.com1 : ports.com2;
 }
+
+} // namespace
 
 PortsFile PortsFile::parse(const QString& text, const QString& path)
 {
@@ -47,7 +49,7 @@ PortsFile PortsFile::parse(const QString& text, const QString& path)
             warn(number, QStringLiteral("no device after '='"));
             continue;
         }
-        file.ports[port - 1] = Choice{device, path, number};
+        choiceOf(file.ports, port) = PortChoice{device, PortChoice::Origin::File, path, number};
     }
     return file;
 }
@@ -79,9 +81,9 @@ PortsFile PortsFile::readAll(const QStringList& paths)
     PortsFile all;
     for (const QString& path : paths) {
         const PortsFile one = read(path);
-        for (size_t i = 0; i < all.ports.size(); ++i)
-            if (one.ports[i])
-                all.ports[i] = one.ports[i];
+        for (const int port : {1, 2})
+            if (const auto choice = one.ports.choiceFor(port))
+                choiceOf(all.ports, port) = choice;
         all.warnings << one.warnings;
     }
     return all;

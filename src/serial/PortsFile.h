@@ -1,13 +1,11 @@
 #pragma once
 
+#include "PortConfiguration.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <optional>
-
-// The machine's choice of the devices behind COM 1 and COM 2, as a ports.conf
-// file writes it:
+// The devices behind COM 1 and COM 2 as a ports file (ports.conf) names them:
 //
 //     # comments and blank lines are ignored
 //     COM1 = /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0
@@ -17,18 +15,8 @@
 // The last line for a port counts. A line written otherwise is a warning
 // that names the file and the line, and is ignored.
 struct PortsFile {
-    // A device named by a file, with where it is named.
-    struct Choice {
-        QString device;
-        QString file;
-        int line = 0;
-        bool operator==(const Choice&) const = default;
-    };
-
-    std::array<std::optional<Choice>, 2> ports; // COM 1, COM 2
-    QStringList warnings;                       // one line each, "FILE:LINE: what is wrong; ..."
-
-    std::optional<Choice> choice(int port) const;
+    PortConfiguration ports; // each choice with its file and line
+    QStringList warnings;    // one line each, "FILE:LINE: what is wrong; ..."
 
     // The text of the file at that path.
     static PortsFile parse(const QString& text, const QString& path);

@@ -29,9 +29,11 @@ const QString kHelp = QStringLiteral(
 QProcessEnvironment withoutDesktop()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
-                             "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME",
-                             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    // The suite's configuration folder stays, so that the user's own ports
+    // file is never read.
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE",
+          "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.remove(QString::fromLatin1(name));
     return environment;
 }
@@ -134,6 +136,47 @@ private Q_SLOTS:
         QVERIFY2(lines.constFirst().startsWith("Serial ports, in COM order:"), run.out);
         QVERIFY2(lines.contains("COM 1: " + com1.device()), run.out);
         QVERIFY2(lines.contains("COM 2: " + com2.device()), run.out);
+    }
+
+    // The ports files as the program finds them: COM 1 from the user's, COM 2
+    // from the machine's, a wrong line told on standard error, never a stop.
+    void listsPortsFromTheFiles()
+    {
+        PtyPair com1;
+        QTemporaryDir folder;
+        QVERIFY(com1.isValid() && folder.isValid());
+        const QString user = folder.filePath("config/sorvane/ports.conf");
+        const QString system = folder.filePath("etc/ports.conf");
+        QVERIFY(QDir().mkpath(folder.filePath("config/sorvane")) &&
+                QDir().mkpath(folder.filePath("etc")));
+        QFile userFile(user), systemFile(system);
+        QVERIFY(userFile.open(QIODevice::WriteOnly) && systemFile.open(QIODevice::WriteOnly));
+        userFile.write("COM1 = " + com1.device().toLocal8Bit() + "\nCOM 3 = /dev/ttyUSB2\n");
+        systemFile.write("COM1 = /dev/ttyUSB0\nCOM2 = /nonexistent/sorvane-com2\n");
+        userFile.close();
+        systemFile.close();
+        QProcessEnvironment environment = withoutDesktop();
+        environment.remove("SORVANE_COM1");
+        environment.remove("SORVANE_COM2");
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("SORVANE_SYSTEM_CONFIG_DIR", folder.filePath("etc"));
+
+        const Run run = runProgram({"--list-ports"}, environment);
+        QCOMPARE(QString::fromLocal8Bit(run.err),
+                 "sorvane: " + user +
+                     ":2: only COM1 and COM2 can be named, not 'COM 3'; the line is ignored.\n");
+        QCOMPARE(run.exitCode, 0);
+        const QString out = QString::fromLocal8Bit(run.out);
+        QVERIFY2(out.contains("COM 1: " + com1.device() + "\n  from " + user + ", line 1\n"),
+                 qPrintable(out));
+        QVERIFY2(out.contains("COM 2: /nonexistent/sorvane-com2 (missing: no such device)\n"
+                              "  from " +
+                              system + ", line 2\n"),
+                 qPrintable(out));
+        QVERIFY2(out.endsWith("\nTo keep this choice, put these lines in a ports file,\n" + user +
+                              " for this user or " + system + " for every user:\n  COM1 = " +
+                              com1.device() + "\n  # COM2 = /nonexistent/sorvane-com2\n"),
+                 qPrintable(out));
     }
 
     // Qt's own options reach QApplication: with no display and no platform

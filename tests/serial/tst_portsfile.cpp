@@ -20,10 +20,12 @@ bool write(const QString& path, const QByteArray& text)
 }
 
 // "device @ line", or empty: what a file says of one port.
-QString said(const std::optional<PortsFile::Choice>& choice)
+QString said(const std::optional<PortChoice>& choice)
 {
     if (!choice)
         return {};
+    if (choice->origin != PortChoice::Origin::File)
+        return QStringLiteral("not from a file");
     return QStringLiteral("%1 @ %2:%3").arg(choice->device, choice->file).arg(choice->line);
 }
 
@@ -108,8 +110,8 @@ private Q_SLOTS:
         QFETCH(QString, com2);
         QFETCH(QStringList, warnings);
         const PortsFile file = PortsFile::parse(text, kSystem);
-        QCOMPARE(said(file.choice(1)), com1);
-        QCOMPARE(said(file.choice(2)), com2);
+        QCOMPARE(said(file.ports.choiceFor(1)), com1);
+        QCOMPARE(said(file.ports.choiceFor(2)), com2);
         QCOMPARE(file.warnings, warnings);
     }
 
@@ -123,8 +125,8 @@ private Q_SLOTS:
         QVERIFY(write(system, "COM1 = /dev/ttyS4\nCOM2 = /dev/ttyS5\n"));
         QVERIFY(write(user, "# mine\nCOM2 = /dev/ttyUSB0\nCOM9 = x\n"));
         const PortsFile both = PortsFile::readAll({system, user});
-        QCOMPARE(said(both.choice(1)), "/dev/ttyS4 @ " + system + ":1");
-        QCOMPARE(said(both.choice(2)), "/dev/ttyUSB0 @ " + user + ":2");
+        QCOMPARE(said(both.ports.choiceFor(1)), "/dev/ttyS4 @ " + system + ":1");
+        QCOMPARE(said(both.ports.choiceFor(2)), "/dev/ttyUSB0 @ " + user + ":2");
         QCOMPARE(both.warnings,
                  QStringList{user + ":3: only COM1 and COM2 can be named, not 'COM9'; the line "
                                     "is ignored."});
@@ -163,8 +165,8 @@ private Q_SLOTS:
         QVERIFY(write(user, "COM1 = /dev/ttyUSB0\n"));
         const PortsFile file = PortsFile::readAll({path, user});
         QCOMPARE(file.warnings, warning.isEmpty() ? QStringList() : QStringList{path + warning});
-        QCOMPARE(said(file.choice(1)), "/dev/ttyUSB0 @ " + user + ":1");
-        QCOMPARE(said(file.choice(2)), "");
+        QCOMPARE(said(file.ports.choiceFor(1)), "/dev/ttyUSB0 @ " + user + ":1");
+        QCOMPARE(said(file.ports.choiceFor(2)), "");
     }
 };
 
