@@ -17,6 +17,19 @@ constexpr int kUsageError = 2;
 
 const QString kProgram = QStringLiteral("sorvane");
 
+// How COM 1 and COM 2 are chosen, as the help says it.
+#ifdef Q_OS_WIN
+constexpr char kChoosingPorts[] =
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n";
+#else
+constexpr char kChoosingPorts[] =
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+    "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+    "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n";
+#endif
+
 // The parser's options; the same for parsing and for the help.
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -31,13 +44,17 @@ struct Options {
                             QStringLiteral("DEVICE")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
-        QStringLiteral("Prints the machine's serial ports and the devices that COM 1 and "
-                       "COM 2 stand for, and exits.")};
+        QStringLiteral("Prints the machine's serial ports, the devices that COM 1 and "
+                       "COM 2 stand for and why, and the lines of a ports file that keep "
+                       "them, and exits.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
-            QStringLiteral("Receives command telegrams on a serial line in a window."));
+            QStringLiteral("Receives command telegrams on a serial line in a window.\n\n") +
+            QString::fromLatin1(kChoosingPorts) +
+            QStringLiteral("Qt's own options (-platform, -display, -style, ...) work as in any "
+                           "Qt\nprogram."));
         parser.addOptions({help, version, com1, com2, listPorts});
     }
 

@@ -16,13 +16,21 @@ const QString kHelp = QStringLiteral(
     "Usage: sorvane [options]\n"
     "Receives command telegrams on a serial line in a window.\n"
     "\n"
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+    "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+    "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n"
+    "Qt's own options (-platform, -display, -style, ...) work as in any Qt\n"
+    "program.\n"
+    "\n"
     "Options:\n"
     "  -h, --help       Prints this help and exits.\n"
     "  -v, --version    Prints the version and exits.\n"
     "  --com1 <DEVICE>  Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
     "  --com2 <DEVICE>  Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
-    "  --list-ports     Prints the machine's serial ports and the devices that COM 1\n"
-    "                   and COM 2 stand for, and exits.\n");
+    "  --list-ports     Prints the machine's serial ports, the devices that COM 1\n"
+    "                   and COM 2 stand for and why, and the lines of a ports file\n"
+    "                   that keep them, and exits.\n");
 
 // The environment of a program started from a bare terminal: no display, no
 // platform chosen, no desktop session.
