@@ -3,11 +3,13 @@
 #include "Configuration.h"
 #include "DeviceNames.h"
 #include "PortListing.h"
+#include "QtOptions.h"
 #include "Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -15,6 +17,19 @@ namespace {
 constexpr int kUsageError = 2;
 
 const QString kProgram = QStringLiteral("sorvane");
+
+// How COM 1 and COM 2 are chosen, as the help says it.
+#ifdef Q_OS_WIN
+constexpr char kChoosingPorts[] =
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n";
+#else
+constexpr char kChoosingPorts[] =
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+    "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+    "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n";
+#endif
 
 // The parser's options; the same for parsing and for the help.
 struct Options {
@@ -30,16 +45,57 @@ struct Options {
                             QStringLiteral("DEVICE")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
-        QStringLiteral("Prints the machine's serial ports and the devices that COM 1 and "
-                       "COM 2 stand for, and exits.")};
+        QStringLiteral("Prints the machine's serial ports, the devices that COM 1 and "
+                       "COM 2 stand for and why, and the lines of a ports file that keep "
+                       "them, and exits.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
-            QStringLiteral("Receives command telegrams on a serial line in a window."));
+            QStringLiteral("Receives command telegrams on a serial line in a window.\n\n") +
+            QString::fromLatin1(kChoosingPorts) +
+            QStringLiteral("Qt's own options (-platform, -display, -style, ...) work as in any "
+                           "Qt\nprogram."));
         parser.addOptions({help, version, com1, com2, listPorts});
     }
+
+    // The one-letter names, which may stand together after one dash.
+    QString shortNames() const
+    {
+        QString letters;
+        for (const QCommandLineOption* option : {&help, &version, &com1, &com2, &listPorts})
+            for (const QString& name : option->names())
+                if (name.size() == 1)
+                    letters += name;
+        return letters;
+    }
 };
+
+// A word after one dash that is not our short options run together (-vh):
+// the parser would name each of its letters, as in "Unknown options: p, l, a".
+// The value of an option in `valued` is no option.
+std::optional<QString> unknownWord(const QStringList& arguments, const QString& shortNames,
+                                   const QStringList& valued)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (valued.contains(argument)) {
+            ++i;
+            continue;
+        }
+        if (argument.size() < 3 || argument.at(0) != QLatin1Char('-') ||
+            argument.at(1) == QLatin1Char('-'))
+            continue;
+        const qsizetype unknown =
+            std::count_if(argument.begin() + 1, argument.end(),
+                          [&shortNames](QChar letter) { return !shortNames.contains(letter); });
+        if (unknown > 1)
+            return argument;
+    }
+    return std::nullopt;
+}
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -61,7 +117,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.error = error;
         return result;
     };
-    if (!parser.parse(arguments))
+    const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2")};
+    const QtOptions qt = QtOptions::separate(arguments, valued);
+    if (!qt.error.isEmpty())
+        return refuse(qt.error);
+    result.qtOptions = qt.qt;
+    if (const auto word = unknownWord(qt.rest, options.shortNames(), valued))
+        return refuse(QStringLiteral("Unknown option '%1'.").arg(*word));
+    if (!parser.parse(qt.rest))
         return refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return refuse(QStringLiteral("Unexpected argument '%1'.")
@@ -118,8 +181,14 @@ std::optional<int> CommandLine::runBeforeWindow(const Configuration& configurati
         return kUsageError;
     case Action::ShowHelp: print(stdout, helpText()); return 0;
     case Action::ShowVersion: print(stdout, versionText()); return 0;
-    case Action::ListPorts: print(stdout, portListing(configuration.ports)); return 0;
+    case Action::ListPorts:
     case Action::OpenWindow: break;
+    }
+    for (const QString& warning : configuration.warnings)
+        print(stderr, kProgram + QStringLiteral(": ") + warning + QLatin1Char('\n'));
+    if (action == Action::ListPorts) {
+        print(stdout, portListing(configuration));
+        return 0;
     }
     return std::nullopt;
 }

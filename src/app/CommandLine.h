@@ -21,6 +21,7 @@ struct CommandLine {
     Action action = Action::OpenWindow;
     std::optional<QString> com1; // --com1 DEVICE
     std::optional<QString> com2; // --com2 DEVICE
+    QStringList qtOptions;       // Qt's own (-platform NAME, -reverse), left to QApplication
     QString error;               // one line, when refused
 
     // The arguments as the program got them, its own name first.

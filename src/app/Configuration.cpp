@@ -2,32 +2,48 @@
 
 #include "CommandLine.h"
 #include "DeviceNames.h"
+#include "PortsFile.h"
+
+#include <QProcessEnvironment>
 
 namespace {
 
 std::optional<PortChoice> choice(const std::optional<QString>& option,
                                  const Configuration::Environment& environment,
-                                 const char* variable)
+                                 const char* variable, const std::optional<PortChoice>& inFile)
 {
     if (option)
         return PortChoice{*option, PortChoice::Origin::CommandLine};
     const QByteArray device = environment(variable);
     if (device.isEmpty())
-        return std::nullopt;
+        return inFile;
     return PortChoice{deviceNameFromBytes(device), PortChoice::Origin::Environment};
 }
 
 } // namespace
 
-Configuration Configuration::from(const CommandLine& commandLine, const Environment& environment)
+Configuration Configuration::from(const CommandLine& commandLine, const Environment& environment,
+                                  const PortsFolders& folders)
 {
+    const PortsFile files = PortsFile::readAll(folders.files());
     Configuration configuration;
-    configuration.ports.com1 = choice(commandLine.com1, environment, "SORVANE_COM1");
-    configuration.ports.com2 = choice(commandLine.com2, environment, "SORVANE_COM2");
+    configuration.ports.com1 =
+        choice(commandLine.com1, environment, "SORVANE_COM1", files.ports.com1);
+    configuration.ports.com2 =
+        choice(commandLine.com2, environment, "SORVANE_COM2", files.ports.com2);
+    configuration.folders = folders;
+    configuration.warnings = files.warnings;
     return configuration;
 }
 
 QByteArray Configuration::systemVariable(const char* name)
 {
     return qgetenv(name);
+}
+
+Configuration::Environment Configuration::variablesOf(const QProcessEnvironment& environment)
+{
+    return [environment](const char* name) {
+        return environment.value(QString::fromLatin1(name)).toLocal8Bit();
+    };
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "PortConfiguration.h"
+#include "PortsFolders.h"
+
+#include <QStringList>
 
 #include <QByteArray>
 
 #include <functional>
 
+class QProcessEnvironment;
 struct CommandLine;
 
 // What the program runs with, settled once at start from its command line
@@ -16,10 +20,16 @@ struct Configuration {
     using Environment = std::function<QByteArray(const char* name)>;
 
     PortConfiguration ports;
+    PortsFolders folders; // where the ports files were read from
+    QStringList warnings; // of the ports files, one line each
 
-    // --com1 and --com2 win over SORVANE_COM1 and SORVANE_COM2; an empty
+    // --com1 and --com2 win over SORVANE_COM1 and SORVANE_COM2, and those
+    // over the ports files in these folders (none unless given); an empty
     // variable chooses nothing.
-    static Configuration from(const CommandLine& commandLine, const Environment& environment);
+    static Configuration from(const CommandLine& commandLine, const Environment& environment,
+                              const PortsFolders& folders = {});
     // The process's own environment.
     static QByteArray systemVariable(const char* name);
+    // The variables of this environment, as text (for tests).
+    static Environment variablesOf(const QProcessEnvironment& environment);
 };

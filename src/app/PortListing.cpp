@@ -1,8 +1,12 @@
 #include "PortListing.h"
 
+#include "Configuration.h"
 #include "KernelConsole.h"
 #include "PortList.h"
 #include "PortName.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,27 +25,93 @@ QString section(const QString& title, const QList<PortRecord>& ports, const QStr
     return text;
 }
 
-} // namespace
-
-QString portListing(const PortConfiguration& configuration)
+QString ordinal(int port)
 {
-    return portListing(configuration, machinePorts(), kernelConsoles(QStringLiteral("/")));
+    return QString::number(port) + QLatin1String(port == 1 ? "st" : "nd");
 }
 
-QString portListing(const PortConfiguration& configuration, const QList<PortRecord>& ports,
-                    const QStringList& consoles)
+// Why COM n stands for its device.
+QString origin(int port, const PortConfiguration& ports, const QList<PortRecord>& machine)
 {
+    if (const auto choice = ports.choiceFor(port)) {
+        switch (choice->origin) {
+        case PortChoice::Origin::CommandLine: return QStringLiteral("from --com%1").arg(port);
+        case PortChoice::Origin::Environment: return QStringLiteral("from SORVANE_COM%1").arg(port);
+        case PortChoice::Origin::File:
+            return QStringLiteral("from %1, line %2").arg(choice->file).arg(choice->line);
+        }
+    }
+#ifdef Q_OS_WIN
+    Q_UNUSED(machine);
+    return QStringLiteral("the system's COM%1").arg(port);
+#else
+    if (port <= inComOrder(machine).size())
+        return QStringLiteral("the machine's %1 serial port").arg(ordinal(port));
+    return QStringLiteral("the classic PC's device: this machine has no %1 serial port")
+        .arg(ordinal(port));
+#endif
+}
+
+// The link that names the same device by the adapter itself, where there is one.
+QString stableName(const QString& device, const QString& links)
+{
+    if (links.isEmpty() || device.startsWith(links + QLatin1Char('/')))
+        return device;
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return device;
+    for (const QFileInfo& link : QDir(links).entryInfoList(QDir::System | QDir::Files, QDir::Name))
+        if (link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    return device;
+}
+
+} // namespace
+
+PortListingSources PortListingSources::ofThisMachine()
+{
+#ifdef Q_OS_WIN
+    // COMn is no file; the system alone knows whether it is there.
+    return {machinePorts(), [](const QString&) { return true; }, QString(), {}};
+#else
+    return {machinePorts(), [](const QString& device) { return QFileInfo::exists(device); },
+            QStringLiteral("/dev/serial/by-id"), kernelConsoles(QStringLiteral("/"))};
+#endif
+}
+
+QString portListing(const Configuration& configuration, const PortListingSources& sources)
+{
+    const QList<PortRecord>& ports = sources.machine;
     QList<PortRecord> others = ports;
     others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
 
     QString text =
-        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), consoles);
+        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), sources.consoles);
     if (!others.isEmpty())
-        text +=
-            section(QStringLiteral("Other serial ports, without a COM number"), others, consoles);
-    for (const int port : {1, 2})
-        text += QStringLiteral("COM %1: %2\n")
+        text += section(QStringLiteral("Other serial ports, without a COM number"), others,
+                        sources.consoles);
+    QString fileLines;
+    for (const int port : {1, 2}) {
+        const QString device = deviceForPort(port, configuration.ports, ports);
+        const bool there = sources.exists(device);
+        text += QStringLiteral("COM %1: %2%3\n  %4\n")
                     .arg(port)
-                    .arg(describedDeviceForPort(port, configuration, ports));
-    return text;
+                    .arg(describedDeviceForPort(port, configuration.ports, ports),
+                         there ? QString() : QStringLiteral(" (missing: no such device)"),
+                         origin(port, configuration.ports, ports));
+        fileLines += QStringLiteral("  %1COM%2 = %3\n")
+                         .arg(there ? QString() : QStringLiteral("# "))
+                         .arg(port)
+                         .arg(stableName(device, sources.stableLinks));
+    }
+    const PortsFolders& folders = configuration.folders;
+    QStringList places;
+    if (!folders.user.isEmpty())
+        places << QStringLiteral("%1 for this user").arg(folders.userFile());
+    if (!folders.system.isEmpty())
+        places << QStringLiteral("%1 for every user").arg(folders.systemFile());
+    if (places.isEmpty())
+        return text;
+    return text + QStringLiteral("\nTo keep this choice, put these lines in a ports file,\n") +
+           places.join(QStringLiteral(" or ")) + QStringLiteral(":\n") + fileLines;
 }

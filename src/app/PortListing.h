@@ -1,16 +1,33 @@
 #pragma once
 
+#include "PortList.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-struct PortConfiguration;
-struct PortRecord;
+#include <functional>
 
-// The machine's serial ports in COM order with their descriptions, the ports
-// that take no COM number, and the devices that COM 1 and COM 2 stand for
-// now by these ports' choices, as `sorvane --list-ports` prints them.
-QString portListing(const PortConfiguration& ports);
-// The same for these ports, marking those the kernel uses as its console.
-QString portListing(const PortConfiguration& configuration, const QList<PortRecord>& ports,
-                    const QStringList& consoles);
+struct Configuration;
+
+// What the listing is made from: the machine's serial ports as the system
+// lists them, whether a device is there, the folder of the links that name an
+// adapter in whatever socket it sits (/dev/serial/by-id), and the ttys the
+// kernel uses as its consoles.
+struct PortListingSources {
+    QList<PortRecord> machine;
+    std::function<bool(const QString&)> exists;
+    QString stableLinks;
+    QStringList consoles;
+
+    // This machine's, now.
+    static PortListingSources ofThisMachine();
+};
+
+// What `sorvane --list-ports` prints: the machine's serial ports in COM order
+// with their descriptions (the kernel's consoles marked), the ports that take
+// no COM number, the device that
+// COM 1 and COM 2 stand for, where that choice comes from and whether the
+// device is there, and the lines of a ports file that keep the choice.
+QString portListing(const Configuration& configuration,
+                    const PortListingSources& sources = PortListingSources::ofThisMachine());

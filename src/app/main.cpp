@@ -5,6 +5,7 @@
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "ParentConsole.h"
+#include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "SessionGuard.h"
 #include "Version.h"
@@ -20,12 +21,12 @@ int main(int argc, char* argv[])
     useParentConsole();
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Configuration configuration =
-        Configuration::from(commandLine, &Configuration::systemVariable);
+    const Configuration configuration = Configuration::from(
+        commandLine, &Configuration::systemVariable, PortsFolders::standard(environment));
     // --help, --version, --list-ports and mistakes end here, with no display.
     if (const auto status = commandLine.runBeforeWindow(configuration))
         return *status;
-    if (const auto why = missingDisplay(environment)) {
+    if (const auto why = missingDisplay(QtOptions::asQtSees(commandLine.qtOptions, environment))) {
         std::fprintf(stderr, "sorvane: %s\n", why->toLocal8Bit().constData());
         return 1;
     }

@@ -10,10 +10,13 @@ struct PortChoice {
     enum class Origin {
         CommandLine, // --com1, --com2
         Environment, // SORVANE_COM1, SORVANE_COM2
+        File,        // a ports file: the user's or the machine's
     };
 
     QString device;
     Origin origin = Origin::CommandLine;
+    QString file = {}; // the file and the line that chose it, for Origin::File
+    int line = 0;
 
     bool operator==(const PortChoice&) const = default;
 };

@@ -29,6 +29,11 @@ QString deviceForPort(int port, const PortConfiguration& ports)
     return chosen.isEmpty() ? deviceAmong(port, chosen, machinePorts()) : chosen;
 }
 
+QString deviceForPort(int port, const PortConfiguration& ports, const QList<PortRecord>& machine)
+{
+    return deviceAmong(port, chosenDevice(port, ports), machine);
+}
+
 QString describedDeviceForPort(int port, const PortConfiguration& ports)
 {
     return describedDeviceForPort(port, ports, machinePorts());

@@ -11,6 +11,8 @@ struct PortRecord;
 // Linux, the n-th of the machine's serial ports, built-in ones first, then
 // adapters by their socket; on Windows COMn.
 QString deviceForPort(int port, const PortConfiguration& ports);
+// The same among these ports of the machine.
+QString deviceForPort(int port, const PortConfiguration& ports, const QList<PortRecord>& machine);
 
 // The device with the adapter's description where the system gives one, as
 // "/dev/ttyUSB0 - FT232R USB UART".

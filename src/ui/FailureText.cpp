@@ -59,6 +59,17 @@ QString entryText(PortFailure::Entry entry)
     return tr("qualcosa di altro tipo");
 }
 
+// Every way of naming another device for COM 1 or COM 2.
+QString choosingAPort()
+{
+#ifdef Q_OS_WIN
+    return tr("--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2");
+#else
+    return tr("--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel file "
+              "~/.config/sorvane/ports.conf (COM1 = DISPOSITIVO)");
+#endif
+}
+
 } // namespace
 
 QString failureText(const PortFailure& failure)
@@ -68,12 +79,11 @@ QString failureText(const PortFailure& failure)
     case Kind::Missing:
         if (failure.machinePorts.isEmpty())
             return tr("il dispositivo non esiste, e questo computer non ha porte seriali. "
-                      "Un adattatore si sceglie con SORVANE_COM1 o SORVANE_COM2 "
-                      "(per esempio SORVANE_COM1=%1).")
-                .arg(exampleAdapterDevice());
+                      "Un adattatore si sceglie con %1 (per esempio --com1 %2).")
+                .arg(choosingAPort(), exampleAdapterDevice());
         return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
-                  "Un'altra si sceglie con SORVANE_COM1 o SORVANE_COM2.")
-            .arg(failure.machinePorts.join(QStringLiteral(", ")));
+                  "Un'altra si sceglie con %2.")
+            .arg(failure.machinePorts.join(QStringLiteral(", ")), choosingAPort());
     case Kind::HeldByLock:
         if (failure.holderPid <= 0)
             return tr("la linea è occupata secondo il file di blocco %1, ancora vuoto: un "

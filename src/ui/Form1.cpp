@@ -1,7 +1,9 @@
 #include "Form1.h"
 
+#include "CommandButton.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
+#include "FocusMark.h"
 #include "FormTable.h"
 #include "MSComm.h"
 #include "PortToolTip.h"
@@ -65,12 +67,7 @@ QObject* make(const form::Control& control, QWidget* holder)
         option->setPalette(palette);
         return option;
     }
-    case form::Kind::CommandButton: {
-        auto* button = new QPushButton(text, holder);
-        button->setAutoDefault(false); // Enter and Esc press no button
-        button->setDefault(false);
-        return button;
-    }
+    case form::Kind::CommandButton: return new CommandButton(text, holder);
     case form::Kind::TextBox: {
         auto* box = new QLineEdit(text, holder);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -136,6 +133,7 @@ void Form1::build()
     windowFont.setWeight(QFont::Bold);
     setFont(windowFont);
     setWindowIcon(programIcon());
+    new FocusMark(*this, QColor(form::kBlack));
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {

@@ -3,6 +3,7 @@
 #include "DeviceNames.h"
 #include "PortList.h"
 #include "PortListing.h"
+#include "QtOptions.h"
 
 #include <QTest>
 
@@ -70,8 +71,12 @@ private Q_SLOTS:
             << QStringList{"--help", "--bogus"} << Action::Refuse << none << none
             << "Unknown option 'bogus'.";
         QTest::newRow("Qt's own option")
-            << QStringList{"-platform", "offscreen"} << Action::Refuse << none << none
-            << "Unknown options: p, l, a, t, f, o, r, m.";
+            << QStringList{"-platform", "offscreen"} << Action::OpenWindow << none << none << "";
+        QTest::newRow("a misspelt option after one dash, named whole")
+            << QStringList{"-platfrom", "offscreen"} << Action::Refuse << none << none
+            << "Unknown option '-platfrom'.";
+        QTest::newRow("one unknown letter beside a short option")
+            << QStringList{"-vx"} << Action::Refuse << none << none << "Unknown option 'x'.";
         QTest::newRow("stray argument") << QStringList{"/dev/ttyUSB0"} << Action::Refuse << none
                                         << none << "Unexpected argument '/dev/ttyUSB0'.";
         QTest::newRow("stray argument after --") << QStringList{"--", "--help"} << Action::Refuse
@@ -93,6 +98,100 @@ private Q_SLOTS:
         QCOMPARE(line.com1, com1);
         QCOMPARE(line.com2, com2);
         QCOMPARE(line.error, error);
+    }
+
+    // Qt's own options, with their values, are left to QApplication; ours
+    // are read around them.
+    void leavesQtOptionsToQt_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the program's name
+        QTest::addColumn<QStringList>("qtOptions");
+        QTest::addColumn<std::optional<QString>>("com1");
+        QTest::addColumn<QString>("error");
+        const std::optional<QString> none;
+        using L = QStringList;
+
+        QTest::newRow("-platform NAME")
+            << L{"-platform", "offscreen"} << L{"-platform", "offscreen"} << none << "";
+        QTest::newRow("two dashes, as Qt takes them too")
+            << L{"--platform", "xcb"} << L{"--platform", "xcb"} << none << "";
+        QTest::newRow("X11's -display, the style, right to left")
+            << L{"-display", ":1", "-style", "fusion", "-stylesheet", "a.qss", "-reverse"}
+            << L{"-display", ":1", "-style", "fusion", "-stylesheet", "a.qss", "-reverse"} << none
+            << "";
+        QTest::newRow("values after =") << L{"-style=fusion", "-stylesheet=a.qss"}
+                                        << L{"-style=fusion", "-stylesheet=a.qss"} << none << "";
+        QTest::newRow("the first window's geometry, title and icon")
+            << L{"-qwindowgeometry", "400x300+10+10", "-qwindowtitle", "Prova",
+                 "-qwindowicon",     "sorvane"}
+            << L{"-qwindowgeometry", "400x300+10+10", "-qwindowtitle", "Prova",
+                 "-qwindowicon",     "sorvane"}
+            << none << "";
+        QTest::newRow("session, widget count, plugins, theme")
+            << L{"-session",       "s1_k", "-widgetcount",        "-plugin", "evdevkeyboard",
+                 "-platformtheme", "gtk3", "-platformpluginpath", "/opt/qt"}
+            << L{"-session",       "s1_k", "-widgetcount",        "-plugin", "evdevkeyboard",
+                 "-platformtheme", "gtk3", "-platformpluginpath", "/opt/qt"}
+            << none << "";
+        QTest::newRow("among ours")
+            << L{"--com1", "/dev/pts/3", "-platform", "xcb", "-reverse"}
+            << L{"-platform", "xcb", "-reverse"} << std::optional<QString>("/dev/pts/3") << "";
+        QTest::newRow("the value of --com1 is never Qt's")
+            << L{"--com1", "-display"} << L{} << std::optional<QString>("-display") << "";
+
+        QTest::newRow("no value") << L{"-platform"} << L{} << none
+                                  << "Missing value after '-platform'.";
+        QTest::newRow("no value after =, where Qt takes none")
+            << L{"-platform=xcb"} << L{} << none << "Unknown option '-platform=xcb'.";
+        QTest::newRow("after --, no option")
+            << L{"--", "-platform", "xcb"} << L{} << none << "Unexpected argument '-platform'.";
+    }
+    void leavesQtOptionsToQt()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, qtOptions);
+        QFETCH(std::optional<QString>, com1);
+        QFETCH(QString, error);
+        const CommandLine line = CommandLine::parse(QStringList{"sorvane"} + arguments);
+        QCOMPARE(line.error, error);
+        QCOMPARE(line.action, error.isEmpty() ? Action::OpenWindow : Action::Refuse);
+        QCOMPARE(line.qtOptions, qtOptions);
+        QCOMPARE(line.com1, com1);
+    }
+
+    // Whether a display is there is judged as Qt will judge it: Qt's
+    // options win over the variables they stand for.
+    void qtOptionsStandForTheirVariables_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, from "xcb"
+        QTest::addColumn<QString>("display");  // DISPLAY, from ":0"
+        QTest::newRow("none") << QStringList{} << "xcb"
+                              << ":0";
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"} << "offscreen"
+                                   << ":0";
+        QTest::newRow("--display") << QStringList{"--display", ":5"} << "xcb"
+                                   << ":5";
+        QTest::newRow("the last one counts")
+            << QStringList{"-platform", "wayland", "-platform", "offscreen"} << "offscreen"
+            << ":0";
+        QTest::newRow("a value is no option")
+            << QStringList{"-qwindowtitle", "-platform", "-display", ":7"} << "xcb"
+            << ":7";
+    }
+    void qtOptionsStandForTheirVariables()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QProcessEnvironment environment;
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", ":0");
+        const CommandLine line = CommandLine::parse(QStringList{"sorvane"} + arguments);
+        QCOMPARE(line.error, QString());
+        const QProcessEnvironment seen = QtOptions::asQtSees(line.qtOptions, environment);
+        QCOMPARE(seen.value("QT_QPA_PLATFORM"), platform);
+        QCOMPARE(seen.value("DISPLAY"), display);
     }
 
     // The options win over the environment; a port without its option keeps
@@ -172,7 +271,9 @@ private Q_SLOTS:
             {"ttyS0", "/dev/ttyS0", PortRecord::Kind::BuiltIn, {}, {}},
             {"ttyUSB0", "/dev/ttyUSB0", PortRecord::Kind::Adapter, {}, "FT232R USB UART"}};
         const QStringList lines =
-            portListing(PortConfiguration{}, ports, {"tty0", "ttyS0"}).split('\n');
+            portListing(Configuration{},
+                        {ports, [](const QString&) { return true; }, {}, {"tty0", "ttyS0"}})
+                .split('\n');
         QVERIFY2(lines.contains("  /dev/ttyS0 (the kernel's console: not opened)"),
                  qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("  /dev/ttyUSB0 - FT232R USB UART"), qPrintable(lines.join('\n')));

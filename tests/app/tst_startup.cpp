@@ -16,22 +16,32 @@ const QString kHelp = QStringLiteral(
     "Usage: sorvane [options]\n"
     "Receives command telegrams on a serial line in a window.\n"
     "\n"
+    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+    "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+    "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+    "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n"
+    "Qt's own options (-platform, -display, -style, ...) work as in any Qt\n"
+    "program.\n"
+    "\n"
     "Options:\n"
     "  -h, --help       Prints this help and exits.\n"
     "  -v, --version    Prints the version and exits.\n"
     "  --com1 <DEVICE>  Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
     "  --com2 <DEVICE>  Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
-    "  --list-ports     Prints the machine's serial ports and the devices that COM 1\n"
-    "                   and COM 2 stand for, and exits.\n");
+    "  --list-ports     Prints the machine's serial ports, the devices that COM 1\n"
+    "                   and COM 2 stand for and why, and the lines of a ports file\n"
+    "                   that keep them, and exits.\n");
 
 // The environment of a program started from a bare terminal: no display, no
 // platform chosen, no desktop session.
 QProcessEnvironment withoutDesktop()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
-                             "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME",
-                             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    // The suite's configuration folder stays, so that the user's own ports
+    // file is never read.
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE",
+          "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.remove(QString::fromLatin1(name));
     return environment;
 }
@@ -99,6 +109,9 @@ private Q_SLOTS:
                             << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                         << "sorvane: Unknown option 'bogus'.\n" + kHelp;
+        QTest::newRow("misspelt option after one dash")
+            << QStringList{"-platfrom", "offscreen"} << 2 << ""
+            << "sorvane: Unknown option '-platfrom'.\n" + kHelp;
         QTest::newRow("stray argument") << QStringList{"COM1"} << 2 << ""
                                         << "sorvane: Unexpected argument 'COM1'.\n" + kHelp;
         QTest::newRow("missing value") << QStringList{"--com2"} << 2 << ""
@@ -131,6 +144,70 @@ private Q_SLOTS:
         QVERIFY2(lines.constFirst().startsWith("Serial ports, in COM order:"), run.out);
         QVERIFY2(lines.contains("COM 1: " + com1.device()), run.out);
         QVERIFY2(lines.contains("COM 2: " + com2.device()), run.out);
+    }
+
+    // The ports files as the program finds them: COM 1 from the user's, COM 2
+    // from the machine's, a wrong line told on standard error, never a stop.
+    void listsPortsFromTheFiles()
+    {
+        PtyPair com1;
+        QTemporaryDir folder;
+        QVERIFY(com1.isValid() && folder.isValid());
+        const QString user = folder.filePath("config/sorvane/ports.conf");
+        const QString system = folder.filePath("etc/ports.conf");
+        QVERIFY(QDir().mkpath(folder.filePath("config/sorvane")) &&
+                QDir().mkpath(folder.filePath("etc")));
+        QFile userFile(user), systemFile(system);
+        QVERIFY(userFile.open(QIODevice::WriteOnly) && systemFile.open(QIODevice::WriteOnly));
+        userFile.write("COM1 = " + com1.device().toLocal8Bit() + "\nCOM 3 = /dev/ttyUSB2\n");
+        systemFile.write("COM1 = /dev/ttyUSB0\nCOM2 = /nonexistent/sorvane-com2\n");
+        userFile.close();
+        systemFile.close();
+        QProcessEnvironment environment = withoutDesktop();
+        environment.remove("SORVANE_COM1");
+        environment.remove("SORVANE_COM2");
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("SORVANE_SYSTEM_CONFIG_DIR", folder.filePath("etc"));
+
+        const Run run = runProgram({"--list-ports"}, environment);
+        QCOMPARE(QString::fromLocal8Bit(run.err),
+                 "sorvane: " + user +
+                     ":2: only COM1 and COM2 can be named, not 'COM 3'; the line is ignored.\n");
+        QCOMPARE(run.exitCode, 0);
+        const QString out = QString::fromLocal8Bit(run.out);
+        QVERIFY2(out.contains("COM 1: " + com1.device() + "\n  from " + user + ", line 1\n"),
+                 qPrintable(out));
+        QVERIFY2(out.contains("COM 2: /nonexistent/sorvane-com2 (missing: no such device)\n"
+                              "  from " +
+                              system + ", line 2\n"),
+                 qPrintable(out));
+        QVERIFY2(out.endsWith("\nTo keep this choice, put these lines in a ports file,\n" + user +
+                              " for this user or " + system + " for every user:\n  COM1 = " +
+                              com1.device() + "\n  # COM2 = /nonexistent/sorvane-com2\n"),
+                 qPrintable(out));
+    }
+
+    // Qt's own options reach QApplication: with no display and no platform
+    // in the environment, -platform alone brings the window up.
+    void takesQtsOwnOptions()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("TMPDIR", temporary.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(SORVANE_PATH),
+                      {"-platform", "offscreen", "-reverse", "-qwindowtitle", "Prova"});
+        QVERIFY(program.waitForStarted(kPatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(program.processId()) ||
+                                     program.state() == QProcess::NotRunning,
+                                 kPatienceMs);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(kPatienceMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // Started outside a desktop session, the window comes up and goes, and

@@ -104,3 +104,9 @@ run_case() {
 for name in ctrl-c terminal-closes sigterm program-ends; do
     run_case "$name"
 done
+
+# The options after the demo's go to the program: one that ends it at once
+# ends the demo, sender included.
+out=$(timeout $patience "$demo" "$program" "$sender" --version) || fail "options: the demo failed"
+[ "$(tail -n 1 <<<"$out")" = "sorvane 1.00" ] || fail "options: the program did not get --version: $out"
+echo "options: handed on to the program"

@@ -60,7 +60,8 @@ appstreamcli validate --no-net --strict "$root/usr/share/metainfo/org.sorvane.so
 appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
 
 echo "== lintian"
-# Lintian says it prefers not to run as root; it works the same.
-lintian --display-info --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
+# Lintian says it prefers not to run as root; it works the same. Its cache of
+# what it read goes in our folder, which goes at the end.
+TMPDIR=$work lintian --display-info --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
     fail "lintian reports an error or a warning"
 echo "package checked"

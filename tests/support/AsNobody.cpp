@@ -36,12 +36,18 @@ void verifyRowAsNobody(const QString& testRow, const QList<std::pair<QString, QS
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
     QCOMPARE(::chmod(qPrintable(place.path()), 0755), 0);
     QCOMPARE(::chmod(qPrintable(program), 0755), 0);
+    // Qt's runtime folder for the child, inside ours: without one it would
+    // make /tmp/runtime-nobody and leave it there.
+    const QString runtime = place.filePath(QStringLiteral("runtime"));
+    QCOMPARE(::mkdir(qPrintable(runtime), 0700), 0);
+    if (::geteuid() == 0) // otherwise the child cannot become nobody, and says so
+        QCOMPARE(::chown(qPrintable(runtime), kNobody, kNobody), 0);
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kNobodyVariable, "1");
     env.insert("HOME", place.path());
-    env.remove("XDG_RUNTIME_DIR");
+    env.insert("XDG_RUNTIME_DIR", runtime);
     for (const auto& [name, value] : variables)
         env.insert(name, value);
     child.setProcessEnvironment(env);

@@ -33,13 +33,16 @@ private Q_SLOTS:
 
         PortFailure missing(Kind::Missing);
         missing.machinePorts = {"/dev/ttyS0", "/dev/ttyUSB0"};
+        // Every way of naming another device.
+        QStringList choosing{"--com1", "--com2", "SORVANE_COM1", "SORVANE_COM2"};
+#ifndef Q_OS_WIN
+        choosing << "ports.conf";
+#endif
         QTest::newRow("missing, on a machine with ports")
-            << missing
-            << QStringList{"non esiste", "/dev/ttyS0, /dev/ttyUSB0", "SORVANE_COM1",
-                           "SORVANE_COM2"};
+            << missing << QStringList{"non esiste", "/dev/ttyS0, /dev/ttyUSB0"} + choosing;
         QTest::newRow("missing, on a machine without ports")
             << failure(Kind::Missing)
-            << QStringList{"non esiste", "non ha porte seriali", "SORVANE_COM1", "SORVANE_COM2"};
+            << QStringList{"non esiste", "non ha porte seriali"} + choosing;
         QTest::newRow("held by a lock file")
             << heldBy(Kind::HeldByLock, "minicom", 4242)
             << QStringList{"occupata", "minicom (PID 4242)", "/run/lock/LCK..ttyUSB0"};

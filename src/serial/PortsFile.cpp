@@ -1,0 +1,90 @@
+#include "PortsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+std::optional<PortChoice>& choiceOf(PortConfiguration& ports, int port)
+{
+    return port == 1 ? ports.com1 : ports.com2;
+}
+
+} // namespace
+
+PortsFile PortsFile::parse(const QString& text, const QString& path)
+{
+    static const QRegularExpression kComName(QStringLiteral("^COM ?([0-9]+)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    PortsFile file;
+    const auto warn = [&file, &path](int line, const QString& what) {
+        file.warnings
+            << QStringLiteral("%1:%2: %3; the line is ignored.").arg(path).arg(line).arg(what);
+    };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            warn(number, QStringLiteral("expected 'COM1 = DEVICE' or 'COM2 = DEVICE'"));
+            continue;
+        }
+        const QString name = line.left(equals).trimmed();
+        const QString device = line.mid(equals + 1).trimmed();
+        const QRegularExpressionMatch com = kComName.match(name);
+        if (!com.hasMatch()) {
+            warn(number, QStringLiteral("'%1' is no port: COM1 or COM2 is named here").arg(name));
+            continue;
+        }
+        const int port = com.captured(1).toInt();
+        if (port != 1 && port != 2) {
+            warn(number, QStringLiteral("only COM1 and COM2 can be named, not '%1'").arg(name));
+            continue;
+        }
+        if (device.isEmpty()) {
+            warn(number, QStringLiteral("no device after '='"));
+            continue;
+        }
+        choiceOf(file.ports, port) = PortChoice{device, PortChoice::Origin::File, path, number};
+    }
+    return file;
+}
+
+PortsFile PortsFile::read(const QString& path)
+{
+    // A few lines are all a port needs; a larger file is no ports file.
+    constexpr qint64 kMostBytes = 64 * 1024;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const auto unread = [&path](const QString& why) {
+        PortsFile file;
+        file.warnings
+            << QStringLiteral("%1: cannot be read (%2); the file is ignored.").arg(path, why);
+        return file;
+    };
+    // Only a regular file: opening a pipe or a device could wait forever.
+    if (!info.isFile())
+        return unread(QStringLiteral("not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return unread(file.errorString());
+    return parse(QString::fromLocal8Bit(file.read(kMostBytes)), path);
+}
+
+PortsFile PortsFile::readAll(const QStringList& paths)
+{
+    PortsFile all;
+    for (const QString& path : paths) {
+        const PortsFile one = read(path);
+        for (const int port : {1, 2})
+            if (const auto choice = one.ports.choiceFor(port))
+                choiceOf(all.ports, port) = choice;
+        all.warnings << one.warnings;
+    }
+    return all;
+}
