@@ -34,9 +34,10 @@ SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-de
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus
-# (and leave its files) for a program started outside a desktop session.
+# (and leave its files) for a program started outside a desktop session; a CSV
+# reader, the time zones and systemd's checker for the record and its service.
 SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
-    weston qt6-wayland dbus-x11)
+    weston qt6-wayland dbus-x11 python3 tzdata systemd)
 
 # ensure_packages PKG...: installs those that are not installed yet.
 ensure_packages() {
