@@ -79,7 +79,7 @@ struct Bench {
             recorder = std::make_unique<Recorder>(
                 *file,
                 Recorder::Sources{[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                                  [](const PortFailure&) { return QString(); }});
+                                  [](const PortFailure&, bool) { return QString(); }});
             recorder->showOn(view);
         }
         loop = std::make_unique<ReceptionController>(

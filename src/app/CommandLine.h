@@ -12,6 +12,7 @@ struct Configuration;
 struct CommandLine {
     enum class Action {
         OpenWindow,  // no option that ends the program: the window opens
+        NoWindow,    // --no-window: reception at once, without a window
         ShowHelp,    // --help, -h
         ShowVersion, // --version, -v
         ListPorts,   // --list-ports
@@ -19,9 +20,10 @@ struct CommandLine {
     };
 
     Action action = Action::OpenWindow;
-    std::optional<QString> com1; // --com1 DEVICE
-    std::optional<QString> com2; // --com2 DEVICE
-    QString error;               // one line, when refused
+    std::optional<QString> com1;   // --com1 DEVICE
+    std::optional<QString> com2;   // --com2 DEVICE
+    std::optional<QString> record; // --record FILE; "-" is standard output
+    QString error;                 // one line, when refused
 
     // The arguments as the program got them, its own name first.
     static CommandLine parse(const QStringList& arguments);
@@ -34,6 +36,7 @@ struct CommandLine {
 
     // Does what needs no window: prints the help, the version, an error with
     // the usage, or the serial ports as configured, and gives the exit
-    // status. Otherwise gives nothing: the window opens.
+    // status. Otherwise gives nothing: reception runs, in the window or
+    // without one.
     std::optional<int> runBeforeWindow(const Configuration& configuration) const;
 };

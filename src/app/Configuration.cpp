@@ -27,5 +27,9 @@ Configuration Configuration::from(const CommandLine& commandLine,
         choice(commandLine.com1, environment, QStringLiteral("SORVANE_COM1"));
     configuration.ports.com2 =
         choice(commandLine.com2, environment, QStringLiteral("SORVANE_COM2"));
+    configuration.window = commandLine.action != CommandLine::Action::NoWindow;
+    configuration.record = commandLine.record;
+    if (!configuration.window && !configuration.record)
+        configuration.record = QStringLiteral("-");
     return configuration;
 }

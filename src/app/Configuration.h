@@ -2,6 +2,10 @@
 
 #include "PortConfiguration.h"
 
+#include <QString>
+
+#include <optional>
+
 class QProcessEnvironment;
 struct CommandLine;
 
@@ -9,9 +13,14 @@ struct CommandLine;
 // over its environment, and handed to the pieces that need it.
 struct Configuration {
     PortConfiguration ports;
+    bool window = true; // false: reception at once, without a window
+    // Where the record of what the panel shows goes ("-": standard output);
+    // none: nothing is written.
+    std::optional<QString> record;
 
     // --com1 and --com2 win over SORVANE_COM1 and SORVANE_COM2; an empty
-    // variable chooses nothing.
+    // variable chooses nothing. Without a window the record goes to standard
+    // output unless --record names a file.
     static Configuration from(const CommandLine& commandLine,
                               const QProcessEnvironment& environment);
 };

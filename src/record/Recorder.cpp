@@ -63,7 +63,7 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
 
     // The port is told of when its state or its reason changes: a reason
     // that stays while the state changes is not news.
-    const QString why = reason ? m_sources.reason(*reason) : QString();
+    const QString why = reason ? m_sources.reason(*reason, open) : QString();
     if (reason && (open == wasOpen || why != m_recordedReason)) {
         m_recordedReason = why;
         write(recordText::port(port), why);

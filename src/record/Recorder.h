@@ -22,11 +22,11 @@ class Recorder : public ReceptionView {
 public:
     // What a line needs from elsewhere: its time, the COM number that the
     // port stands for now, and a reason in the words of the port lamp's tool
-    // tip.
+    // tip, given whether the port is still open.
     struct Sources {
         std::function<QDateTime()> clock;
         std::function<int()> port;
-        std::function<QString(const PortFailure&)> reason;
+        std::function<QString(const PortFailure&, bool portOpen)> reason;
     };
     using FailureHandler = std::function<void(const RecordFailure&)>;
 

@@ -40,7 +40,7 @@ struct Recording {
     FakeView shown{log};
     Recorder recorder{std::get<RecordFile>(opened),
                       {[this] { return now; }, [this] { return port; },
-                       [](const PortFailure& failure) { return failure.device; }}};
+                       [](const PortFailure& failure, bool) { return failure.device; }}};
 
     Recording() { recorder.showOn(shown); }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         FakeView shown(log);
         Recorder recorder(std::get<RecordFile>(opened),
                           {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                           [](const PortFailure& failure) { return failure.device; }});
+                           [](const PortFailure& failure, bool) { return failure.device; }});
         recorder.showOn(shown);
         QList<RecordFailure> said;
         recorder.onFailure([&said](const RecordFailure& failure) { said << failure; });
