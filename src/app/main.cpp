@@ -79,6 +79,11 @@ int main(int argc, char* argv[])
     if (const auto status = commandLine.runBeforeWindow(configuration))
         return *status;
 
+    if (configuration.window)
+        if (const auto why = missingDisplay(environment)) {
+            tell(*why);
+            return 1;
+        }
     // A record that cannot be kept is refused before anything is shown or
     // opened. A reader of standard output that goes away fails a write; it
     // does not end reception.
@@ -92,11 +97,6 @@ int main(int argc, char* argv[])
         opened.emplace(std::move(std::get<RecordFile>(file)));
         std::signal(SIGPIPE, SIG_IGN);
     }
-    if (configuration.window)
-        if (const auto why = missingDisplay(environment)) {
-            tell(*why);
-            return 1;
-        }
 
     // Ended from its terminal, the program ends as through its close box.
     // The handlers come before anything that must be undone, and outlive the
