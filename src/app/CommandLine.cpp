@@ -43,6 +43,15 @@ struct Options {
     QCommandLineOption com2{QStringLiteral("com2"),
                             QStringLiteral("Opens DEVICE as COM 2, as SORVANE_COM2 does."),
                             QStringLiteral("DEVICE")};
+    QCommandLineOption record{
+        QStringLiteral("record"),
+        QStringLiteral("Appends to FILE (- for standard output) a line for each change of what "
+                       "the panel shows, with its time."),
+        QStringLiteral("FILE")};
+    QCommandLineOption noWindow{
+        QStringLiteral("no-window"),
+        QStringLiteral("Receives on COM 1 at once, without a window; the record goes to "
+                       "standard output unless --record names a file.")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
         QStringLiteral("Prints the machine's serial ports, the devices that COM 1 and "
@@ -56,7 +65,7 @@ struct Options {
             QString::fromLatin1(kChoosingPorts) +
             QStringLiteral("Qt's own options (-platform, -display, -style, ...) work as in any "
                            "Qt\nprogram."));
-        parser.addOptions({help, version, com1, com2, listPorts});
+        parser.addOptions({help, version, com1, com2, record, noWindow, listPorts});
     }
 
     // The one-letter names, which may stand together after one dash.
@@ -117,7 +126,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.error = error;
         return result;
     };
-    const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2")};
+    const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2"),
+                             QStringLiteral("--record")};
     const QtOptions qt = QtOptions::separate(arguments, valued);
     if (!qt.error.isEmpty())
         return refuse(qt.error);
@@ -137,6 +147,12 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             return refuse(QStringLiteral("Empty device after '--%1'.").arg(port->names().first()));
         (port == &options.com1 ? result.com1 : result.com2) = device;
     }
+    if (parser.isSet(options.record)) {
+        const QString file = parser.value(options.record);
+        if (file.isEmpty())
+            return refuse(QStringLiteral("Empty file after '--record'."));
+        result.record = file;
+    }
 
     if (parser.isSet(options.help))
         result.action = Action::ShowHelp;
@@ -144,6 +160,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::ShowVersion;
     else if (parser.isSet(options.listPorts))
         result.action = Action::ListPorts;
+    else if (parser.isSet(options.noWindow))
+        result.action = Action::NoWindow;
     return result;
 }
 
@@ -165,7 +183,10 @@ QString CommandLine::helpText()
     // the application exists; the help names it as the manual page does.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')));
-    return QStringLiteral("Usage: %1 [options]").arg(kProgram) + text;
+    return QStringLiteral("Usage: %1 [options]").arg(kProgram) + text +
+           QStringLiteral("\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
+                          "  systemctl start sorvane-record@ttyUSB0\n"
+                          "  journalctl -u sorvane-record@ttyUSB0\n");
 }
 
 QString CommandLine::versionText()
@@ -182,7 +203,8 @@ std::optional<int> CommandLine::runBeforeWindow(const Configuration& configurati
     case Action::ShowHelp: print(stdout, helpText()); return 0;
     case Action::ShowVersion: print(stdout, versionText()); return 0;
     case Action::ListPorts:
-    case Action::OpenWindow: break;
+    case Action::OpenWindow:
+    case Action::NoWindow: break;
     }
     for (const QString& warning : configuration.warnings)
         print(stderr, kProgram + QStringLiteral(": ") + warning + QLatin1Char('\n'));

@@ -12,6 +12,7 @@ struct Configuration;
 struct CommandLine {
     enum class Action {
         OpenWindow,  // no option that ends the program: the window opens
+        NoWindow,    // --no-window: reception at once, without a window
         ShowHelp,    // --help, -h
         ShowVersion, // --version, -v
         ListPorts,   // --list-ports
@@ -19,10 +20,11 @@ struct CommandLine {
     };
 
     Action action = Action::OpenWindow;
-    std::optional<QString> com1; // --com1 DEVICE
-    std::optional<QString> com2; // --com2 DEVICE
-    QStringList qtOptions;       // Qt's own (-platform NAME, -reverse), left to QApplication
-    QString error;               // one line, when refused
+    std::optional<QString> com1;   // --com1 DEVICE
+    std::optional<QString> com2;   // --com2 DEVICE
+    std::optional<QString> record; // --record FILE; "-" is standard output
+    QStringList qtOptions;         // Qt's own (-platform NAME, -reverse), left to QApplication
+    QString error;                 // one line, when refused
 
     // The arguments as the program got them, its own name first.
     static CommandLine parse(const QStringList& arguments);
@@ -35,6 +37,7 @@ struct CommandLine {
 
     // Does what needs no window: prints the help, the version, an error with
     // the usage, or the serial ports as configured, and gives the exit
-    // status. Otherwise gives nothing: the window opens.
+    // status. Otherwise gives nothing: reception runs, in the window or
+    // without one.
     std::optional<int> runBeforeWindow(const Configuration& configuration) const;
 };

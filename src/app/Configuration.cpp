@@ -33,6 +33,10 @@ Configuration Configuration::from(const CommandLine& commandLine, const Environm
         choice(commandLine.com2, environment, "SORVANE_COM2", files.ports.com2);
     configuration.folders = folders;
     configuration.warnings = files.warnings;
+    configuration.window = commandLine.action != CommandLine::Action::NoWindow;
+    configuration.record = commandLine.record;
+    if (!configuration.window && !configuration.record)
+        configuration.record = QStringLiteral("-");
     return configuration;
 }
 

@@ -3,11 +3,12 @@
 #include "PortConfiguration.h"
 #include "PortsFolders.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
-#include <QByteArray>
-
 #include <functional>
+#include <optional>
 
 class QProcessEnvironment;
 struct CommandLine;
@@ -22,10 +23,15 @@ struct Configuration {
     PortConfiguration ports;
     PortsFolders folders; // where the ports files were read from
     QStringList warnings; // of the ports files, one line each
+    bool window = true;   // false: reception at once, without a window
+    // Where the record of what the panel shows goes ("-": standard output);
+    // none: nothing is written.
+    std::optional<QString> record;
 
     // --com1 and --com2 win over SORVANE_COM1 and SORVANE_COM2, and those
     // over the ports files in these folders (none unless given); an empty
-    // variable chooses nothing.
+    // variable chooses nothing. Without a window the record goes to standard
+    // output unless --record names a file.
     static Configuration from(const CommandLine& commandLine, const Environment& environment,
                               const PortsFolders& folders = {});
     // The process's own environment.

@@ -1,7 +1,17 @@
 #include "ReceptionWindow.h"
 
-ReceptionWindow::ReceptionWindow(const PortConfiguration& ports) : m_form(ports)
+#include "RecordText.h"
+#include "Recorder.h"
+
+ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder)
+    : m_form(ports), m_view(recorder ? static_cast<ReceptionView&>(*recorder) : m_form)
 {
+    if (recorder) {
+        recorder->showOn(m_form);
+        recorder->onFailure([this](const RecordFailure& failure) {
+            m_form.showRecordFailure(recordText::failure(failure));
+        });
+    }
     ReceptionController* reception = &m_reception;
     reception->tickBy(m_form.timer1());
     QObject::connect(&m_form, &Form1::portChosen, reception, &ReceptionController::choosePort);

@@ -4,14 +4,17 @@
 #include "ReceptionController.h"
 
 struct PortConfiguration;
+class Recorder;
 
 // The program's window with reception behind it, wired as the program runs
 // them: the controller over the window's serial component, ticked by its
 // timer, showing on the window and driven by what the user does there; the
-// window's closing ends reception.
+// window's closing ends reception. A recorder, when given, stands in front of
+// the window, hears all that it is shown, and has the window say why when it
+// stops.
 class ReceptionWindow {
 public:
-    explicit ReceptionWindow(const PortConfiguration& ports);
+    explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr);
     ReceptionWindow(const ReceptionWindow&) = delete;
     ReceptionWindow& operator=(const ReceptionWindow&) = delete;
 
@@ -19,5 +22,6 @@ public:
 
 private:
     Form1 m_form;
-    ReceptionController m_reception{m_form.comm1(), m_form};
+    ReceptionView& m_view; // the window, or the recorder in front of it
+    ReceptionController m_reception{m_form.comm1(), m_view};
 };

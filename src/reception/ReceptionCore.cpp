@@ -4,8 +4,10 @@
 
 void ReceptionCore::checkIdle()
 {
-    if (m_idle.expire())
-        putDeviceLampsOut(m_view);
+    if (!m_idle.expire())
+        return;
+    putDeviceLampsOut(m_view);
+    m_view.deviceLampsSet(LampsSetBy::IdleTimeout);
 }
 
 void ReceptionCore::takeChunk(const QString& chunk)
@@ -22,4 +24,5 @@ void ReceptionCore::decode()
     m_chunkCount = 1;
     m_idle.restart();
     showCommand(code, m_view);
+    m_view.deviceLampsSet(LampsSetBy::Decoding);
 }

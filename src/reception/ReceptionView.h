@@ -8,6 +8,12 @@
 
 struct PortFailure;
 
+// What set the device lamps as they now are.
+enum class LampsSetBy {
+    Decoding,    // a command, or a code that lights none
+    IdleTimeout, // no decoding for ten ticks
+};
+
 // What reception shows, and nothing else: the window draws it and is never
 // asked what it shows.
 class ReceptionView {
@@ -17,6 +23,9 @@ public:
     virtual void showReceivedText(const QString& text) = 0;
     // A device lamp, lit or out.
     virtual void setLampLit(Lamp lamp, bool lit) = 0;
+    // Told once all four device lamps are set, by a decoding or by the idle
+    // timeout: what they show now is one change of the panel, or none.
+    virtual void deviceLampsSet(LampsSetBy) {}
     // The port, open or closed, with the reason to tell when there is one: an
     // open refused, a line lost, or a warning while the port stays open. Told
     // when either changes, and at every new reason.

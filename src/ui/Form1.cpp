@@ -233,11 +233,26 @@ void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
 {
     Shape* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
-    const QString why = reason ? reasonText(*reason, open) : QString();
-    portLamp->setToolTip(why);
+    m_portReason = reason ? reasonText(*reason, open) : QString();
+    showPortToolTip();
     // For a user who started the program from a terminal.
     if (reason)
-        std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
+        std::fprintf(stderr, "sorvane: %s\n", m_portReason.toLocal8Bit().constData());
+}
+
+void Form1::showRecordFailure(const QString& why)
+{
+    m_recordFailure = why;
+    showPortToolTip();
+    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
+}
+
+// The record's failure holds whatever the port does.
+void Form1::showPortToolTip()
+{
+    QStringList lines{m_portReason, m_recordFailure};
+    lines.removeAll(QString());
+    lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
 }
 
 Shape* Form1::lamp(Lamp which) const

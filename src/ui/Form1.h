@@ -30,6 +30,9 @@ public:
     // The form's serial component and timer, which reception runs on.
     MSComm& comm1() const { return *m_comm1; }
     QTimer& timer1() const { return *m_timer1; }
+    // Why the record of the panel stopped: on standard error, and in the port
+    // lamp's tool tip, below the port's reason, from now on.
+    void showRecordFailure(const QString& why);
 
 Q_SIGNALS:
     void portChosen(int port);            // COM 1 or COM 2
@@ -55,6 +58,7 @@ private:
     // description carries) and on standard error.
     void showPort(bool open, const std::optional<PortFailure>& reason) override;
     Shape* lamp(Lamp which) const;
+    void showPortToolTip();
 
     QTimer* m_timer1 = nullptr;
     MSComm* m_comm1 = nullptr;
@@ -66,4 +70,6 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     std::array<Shape*, 5> m_lamps{};
+    QString m_portReason;    // the port's reason last told
+    QString m_recordFailure; // why the record stopped
 };

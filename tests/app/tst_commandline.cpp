@@ -194,6 +194,50 @@ private Q_SLOTS:
         QCOMPARE(seen.value("DISPLAY"), display);
     }
 
+    void recordAndWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<std::optional<QString>>("record");
+        QTest::addColumn<QString>("error");
+        const std::optional<QString> none;
+        const auto file = [](const char* path) { return std::optional<QString>(path); };
+        QTest::newRow("nothing: the window, no record")
+            << QStringList{} << Action::OpenWindow << true << none << "";
+        QTest::newRow("the window and a record")
+            << QStringList{"--record", "panel.csv"} << Action::OpenWindow << true
+            << file("panel.csv") << "";
+        QTest::newRow("the window and a record on standard output")
+            << QStringList{"--record=-"} << Action::OpenWindow << true << file("-") << "";
+        QTest::newRow("no window: the record on standard output")
+            << QStringList{"--no-window"} << Action::NoWindow << false << file("-") << "";
+        QTest::newRow("no window, the record in a file")
+            << QStringList{"--no-window", "--record", "/var/tmp/panel.csv"} << Action::NoWindow
+            << false << file("/var/tmp/panel.csv") << "";
+        QTest::newRow("--help wins over --no-window")
+            << QStringList{"--no-window", "--help"} << Action::ShowHelp << true << none << "";
+        QTest::newRow("no file") << QStringList{"--record"} << Action::Refuse << true << none
+                                 << "Missing value after '--record'.";
+        QTest::newRow("an empty file") << QStringList{"--record="} << Action::Refuse << true << none
+                                       << "Empty file after '--record'.";
+    }
+    void recordAndWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(bool, window);
+        QFETCH(std::optional<QString>, record);
+        QFETCH(QString, error);
+        const CommandLine line = CommandLine::parse(QStringList{"sorvane"} + arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.error, error);
+        const Configuration configuration =
+            Configuration::from(line, Configuration::variablesOf({}));
+        QCOMPARE(configuration.window, window);
+        QCOMPARE(configuration.record, record);
+    }
+
     // The options win over the environment; a port without its option keeps
     // what the environment says, and an empty variable chooses nothing.
     void optionsWinOverTheVariables_data()
@@ -259,7 +303,8 @@ private Q_SLOTS:
         const QString help = CommandLine::helpText();
         QVERIFY2(help.startsWith("Usage: sorvane [options]\n"), qPrintable(help));
         for (const char* option :
-             {"-h, --help", "-v, --version", "--com1 <DEVICE>", "--com2 <DEVICE>", "--list-ports"})
+             {"-h, --help", "-v, --version", "--com1 <DEVICE>", "--com2 <DEVICE>",
+              "--record <FILE>", "--no-window", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QCOMPARE(CommandLine::versionText(), "sorvane 1.00\n");
     }

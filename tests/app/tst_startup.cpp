@@ -28,9 +28,17 @@ const QString kHelp = QStringLiteral(
     "  -v, --version    Prints the version and exits.\n"
     "  --com1 <DEVICE>  Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
     "  --com2 <DEVICE>  Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
+    "  --record <FILE>  Appends to FILE (- for standard output) a line for each\n"
+    "                   change of what the panel shows, with its time.\n"
+    "  --no-window      Receives on COM 1 at once, without a window; the record goes\n"
+    "                   to standard output unless --record names a file.\n"
     "  --list-ports     Prints the machine's serial ports, the devices that COM 1\n"
     "                   and COM 2 stand for and why, and the lines of a ports file\n"
-    "                   that keep them, and exits.\n");
+    "                   that keep them, and exits.\n"
+    "\n"
+    "As a service, the record of /dev/ttyUSB0 goes to the journal:\n"
+    "  systemctl start sorvane-record@ttyUSB0\n"
+    "  journalctl -u sorvane-record@ttyUSB0\n");
 
 // The environment of a program started from a bare terminal: no display, no
 // platform chosen, no desktop session.

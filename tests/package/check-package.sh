@@ -23,7 +23,8 @@ deb=${debs[0]}
 echo "== $(basename "$deb")"
 
 # Exactly these files, nothing left out and nothing extra.
-expected="./usr/bin/sorvane
+expected="./lib/systemd/system/sorvane-record@.service
+./usr/bin/sorvane
 ./usr/share/applications/sorvane.desktop
 ./usr/share/doc/sorvane/changelog.gz
 ./usr/share/doc/sorvane/copyright

@@ -68,6 +68,50 @@ private Q_SLOTS:
         QCOMPARE(core.idleTicks(), 0);
     }
 
+    void viewIsToldWhatSetTheLamps_data()
+    {
+        QTest::addColumn<bool>("idle");
+        QTest::addColumn<QString>("tenth");
+        QTest::addColumn<QStringList>("lamps");
+        QTest::newRow("a decoding of F")
+            << false << SYN + "F"
+            << QStringList{"device 1 on: lit", "device 1 off: out", "device 2 off: out",
+                           "device 2 on: out", "by decoding"};
+        QTest::newRow("a decoding of a code outside the table")
+            << false << SYN + "A" << kAllOut + QStringList{"by decoding"};
+        QTest::newRow("the idle timeout") << true << QString() << kAllOut + QStringList{"by idle"};
+    }
+    // Once all four device lamps are set, and only then, the view hears what
+    // set them.
+    void viewIsToldWhatSetTheLamps()
+    {
+        QFETCH(bool, idle);
+        QFETCH(QString, tenth);
+        QFETCH(QStringList, lamps);
+        struct ToldView : FakeView {
+            using FakeView::FakeView;
+            QStringList* told = nullptr;
+            void deviceLampsSet(LampsSetBy by) override
+            {
+                *told << (by == LampsSetBy::Decoding ? "by decoding" : "by idle");
+            }
+        };
+        QStringList log;
+        ToldView view(log);
+        view.told = &log;
+        ReceptionCore core(view);
+        core.restartChunkCount();
+        for (int n = 1; !idle && n <= 10; ++n) {
+            core.countChunkToCome();
+            core.takeChunk(n == 10 ? tenth : QStringLiteral("x"));
+        }
+        for (int tick = 0; idle && tick < 11; ++tick) {
+            core.countTick();
+            core.checkIdle();
+        }
+        QCOMPARE(log, lamps);
+    }
+
     void userTextIsTheText()
     {
         QStringList log;

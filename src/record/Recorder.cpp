@@ -1,0 +1,87 @@
+#include "Recorder.h"
+
+#include "CsvLine.h"
+#include "PortFailure.h"
+#include "RecordFile.h"
+#include "RecordText.h"
+#include "RecordTime.h"
+
+Recorder::Recorder(RecordFile& file, Sources sources) : m_file(file), m_sources(std::move(sources))
+{
+}
+
+void Recorder::finish()
+{
+    recordPort(false, std::nullopt);
+}
+
+void Recorder::showReceivedText(const QString& text)
+{
+    if (m_shown)
+        m_shown->showReceivedText(text);
+}
+
+void Recorder::setLampLit(Lamp lamp, bool lit)
+{
+    if (m_shown)
+        m_shown->setLampLit(lamp, lit);
+    if (lit)
+        m_setLit = lamp;
+    else if (m_setLit == lamp)
+        m_setLit.reset();
+}
+
+void Recorder::deviceLampsSet(LampsSetBy by)
+{
+    if (m_shown)
+        m_shown->deviceLampsSet(by);
+    if (m_setLit == m_recordedLit)
+        return;
+    m_recordedLit = m_setLit;
+    if (m_setLit)
+        write(recordText::device(*m_setLit), recordText::change(*m_setLit));
+    else
+        write(recordText::bothDevices(),
+              by == LampsSetBy::Decoding ? recordText::outByCommand() : recordText::outWhenIdle());
+}
+
+void Recorder::showPort(bool open, const std::optional<PortFailure>& reason)
+{
+    if (m_shown)
+        m_shown->showPort(open, reason);
+    recordPort(open, reason);
+}
+
+void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
+{
+    // The port the line is about: the one open until now, or the one that
+    // was to open.
+    const bool wasOpen = m_openPort.has_value();
+    const int port = wasOpen ? *m_openPort : m_sources.port();
+    if (open != wasOpen)
+        m_openPort = open ? std::optional(port) : std::nullopt;
+
+    // The port is told of when its state or its reason changes: a reason
+    // that stays while the state changes is not news.
+    const QString why = reason ? m_sources.reason(*reason, open) : QString();
+    if (reason && (open == wasOpen || why != m_recordedReason)) {
+        m_recordedReason = why;
+        write(recordText::port(port), why);
+    } else if (open != wasOpen) {
+        if (open)
+            m_recordedReason.clear();
+        write(recordText::port(port), open ? recordText::portOpened() : recordText::portClosed());
+    }
+}
+
+void Recorder::write(const QString& device, const QString& change)
+{
+    if (m_stopped)
+        return;
+    const auto failure = m_file.write(csvLine({recordTime(m_sources.clock()), device, change}));
+    if (!failure)
+        return;
+    m_stopped = true;
+    if (m_onFailure)
+        m_onFailure(*failure);
+}

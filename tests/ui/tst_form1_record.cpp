@@ -1,0 +1,127 @@
+#include "FailureText.h"
+#include "FormAccess.h"
+#include "PacedLine.h"
+#include "PtyPair.h"
+#include "ReceptionWindow.h"
+#include "RecordFile.h"
+#include "Recorder.h"
+#include "StderrCapture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPatienceMs = 20'000;
+const QByteArray kHeader = "Data e ora,Dispositivo,Evento\n";
+
+// The program's window with its panel recorded in a file, COM 1 and COM 2 on
+// two pseudo-terminals.
+struct RecordedWindow {
+    PtyPair com1, com2;
+    std::variant<RecordFile, RecordFailure> opened;
+    const MSComm* comm = nullptr;
+    Recorder recorder{
+        std::get<RecordFile>(opened),
+        {[] { return QDateTime::currentDateTime(); },
+         [this] { return comm ? comm->commPort() : 1; },
+         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+    ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
+                           &recorder};
+    FormAccess ui{window.form()};
+
+    explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kHeader))
+    {
+        comm = &window.form().comm1();
+        // No idle timeout on the test's own time: its lines are tested on a
+        // clock that the test runs.
+        window.form().timer1().stop();
+        window.form().show();
+    }
+
+    // Sends telegrams of this command at the line's pace until the window
+    // shows it.
+    bool showCommand(char command, const char* lamp)
+    {
+        PacedLine line(comm->commPort() == 1 ? com1 : com2);
+        line.stream(QByteArray("\x16") + command);
+        return QTest::qWaitFor([&] { return ui.lampCalled(lamp)->isLit(); }, kPatienceMs);
+    }
+    bool portOpens()
+    {
+        return QTest::qWaitFor([this] { return comm->portOpen(); }, kPatienceMs);
+    }
+};
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The record's lines after the header, without their times.
+QList<QByteArray> changesIn(const QByteArray& record)
+{
+    QList<QByteArray> lines = record.split('\n');
+    if (lines.value(0) + '\n' != kHeader || !lines.last().isEmpty())
+        return {"not a record: " + record};
+    lines = lines.mid(1, lines.size() - 2);
+    for (QByteArray& line : lines)
+        line = line.mid(line.indexOf(',') + 1);
+    return lines;
+}
+
+} // namespace
+
+class TestForm1Record : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What the user does and sees on the window, line by line, with the port
+    // each line is about.
+    void recordsThePanel()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.csv");
+        RecordedWindow window(path);
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
+        window.ui.press("COM 2"); // closes COM 1
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(window.showCommand('d', FormAccess::kDevice2Off));
+        window.ui.press("Blocca  la ricezione");
+        QCOMPARE(changesIn(contentsOf(path)),
+                 (QList<QByteArray>{"COM 1,Porta aperta", "Dispositivo 1,Accende",
+                                    "COM 1,Porta chiusa", "COM 2,Porta aperta",
+                                    "Dispositivo 2,Spegne", "COM 2,Porta chiusa"}));
+    }
+
+    // A full disk: said once on standard error, and in the port lamp's tool
+    // tip whatever the port does after; the window goes on receiving.
+    void failedWriteIsSaidOnce()
+    {
+        StderrCapture err;
+        RecordedWindow window(QStringLiteral("/dev/full"));
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
+        QVERIFY(window.showCommand('Z', FormAccess::kDevice2On));
+        window.ui.press("Blocca  la ricezione");
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(window.showCommand('P', FormAccess::kDevice1Off));
+
+        const QString said =
+            QStringLiteral("Impossibile scrivere il registro /dev/full: il disco è "
+                           "pieno. La ricezione continua, senza registro.");
+        QCOMPARE(err.text(), "sorvane: " + said + "\n");
+        QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
+    }
+};
+
+QTEST_MAIN(TestForm1Record)
+#include "tst_form1_record.moc"
