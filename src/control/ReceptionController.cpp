@@ -36,8 +36,10 @@ void ReceptionController::tickBy(QTimer& timer)
 void ReceptionController::choosePort(int port)
 {
     // An open still under way is cancelled as an open port is closed.
-    if (m_port.portOpen() || m_port.isOpening())
+    if (m_port.portOpen() || m_port.isOpening()) {
+        endWarning();
         m_port.setPortOpen(false);
+    }
     prepare(port);
 }
 
@@ -45,12 +47,7 @@ void ReceptionController::stop()
 {
     if (!m_port.portOpen() && !m_port.isOpening())
         return;
-    // A warning holds while the port is open; a failure leaves it closed, so
-    // that the reason of one stays until the port opens again.
-    if (m_reason) {
-        m_reason.reset();
-        ++m_reasonNumber;
-    }
+    endWarning();
     showPort(false);
     m_port.setPortOpen(false);
 }
@@ -124,6 +121,16 @@ void ReceptionController::showPortAndAwaitChunk()
 {
     showPort(m_port.portOpen());
     m_core.countChunkToCome();
+}
+
+void ReceptionController::endWarning()
+{
+    // A warning holds while the port is open; a failure leaves it closed, so
+    // that the reason of one stays until the port opens again.
+    if (m_reason) {
+        m_reason.reset();
+        ++m_reasonNumber;
+    }
 }
 
 void ReceptionController::tell(std::optional<PortFailure> reason)

@@ -62,6 +62,8 @@ private:
     void prepare(int port);
     // A pass begins: the port lamp shows the port's state, before the wait.
     void showPortAndAwaitChunk();
+    // The user closes the port: what was said of it while open is over.
+    void endWarning();
     void tell(std::optional<PortFailure> reason);
     // Tells the view of the port when its state or its reason has changed.
     void showPort(bool open);

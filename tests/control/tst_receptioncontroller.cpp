@@ -373,17 +373,32 @@ private Q_SLOTS:
         QCOMPARE(r.view.reason, std::nullopt);
     }
 
-    // A warning holds while the port is open: a stop ends it.
-    void stopEndsAWarning()
+    // A warning holds while the port is open: a stop or the choice of a port,
+    // which close it, end it.
+    void closingEndsAWarning_data()
     {
+        QTest::addColumn<bool>("choice");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("Blocca") << false << QStringList{"port: closed", "close"};
+        QTest::newRow("COM 2") << true
+                               << QStringList{"close", "input length 0", "port 2",
+                                              "settings 300,N,8,1", "port: closed"};
+    }
+    void closingEndsAWarning()
+    {
+        QFETCH(bool, choice);
+        QFETCH(QStringList, log);
         Reception r;
         r.controller.start();
         PortFailure warning;
         warning.device = "/dev/ttyUSB0";
         r.controller.portWarned(warning);
         r.log.clear();
-        r.controller.stop();
-        QCOMPARE(r.log, (QStringList{"port: closed", "close"}));
+        if (choice)
+            r.controller.choosePort(2);
+        else
+            r.controller.stop();
+        QCOMPARE(r.log, log);
         QCOMPARE(r.view.reason, std::nullopt);
     }
 
