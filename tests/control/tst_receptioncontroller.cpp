@@ -282,28 +282,43 @@ private Q_SLOTS:
         QCOMPARE(r.log, log);
     }
 
-    // "Blocca" or another port during an open under way cancels it.
-    void stopOrChoiceDuringTheOpenCancelsIt_data()
+    // "Blocca" or another port closes what the user was receiving on: an
+    // open under way is cancelled, and a warning about the open port ends.
+    void closingByTheUser_data()
     {
+        QTest::addColumn<bool>("warned"); // else an open under way
         QTest::addColumn<bool>("choice");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("Blocca") << false << QStringList{"port: closed", "close"};
-        QTest::newRow("COM 2") << true
-                               << QStringList{"close", "input length 0", "port 2",
-                                              "settings 300,N,8,1", "port: closed"};
+        const QStringList stop{"port: closed", "close"};
+        const QStringList choice{"close", "input length 0", "port 2", "settings 300,N,8,1",
+                                 "port: closed"};
+        QTest::newRow("Blocca during the open") << false << false << stop;
+        QTest::newRow("COM 2 during the open") << false << true << choice;
+        QTest::newRow("Blocca after a warning") << true << false << stop;
+        QTest::newRow("COM 2 after a warning") << true << true << choice;
     }
-    void stopOrChoiceDuringTheOpenCancelsIt()
+    void closingByTheUser()
     {
+        QFETCH(bool, warned);
         QFETCH(bool, choice);
         QFETCH(QStringList, log);
         Reception r;
-        r.port.opening = true;
+        if (warned) {
+            r.controller.start();
+            PortFailure warning;
+            warning.device = "/dev/ttyUSB0";
+            r.controller.portWarned(warning);
+            r.log.clear();
+        } else {
+            r.port.opening = true;
+        }
         if (choice)
             r.controller.choosePort(2);
         else
             r.controller.stop();
         QCOMPARE(r.log, log);
         QVERIFY(!r.port.isOpening());
+        QCOMPARE(r.view.reason, std::nullopt);
     }
 
     // A stop or a port choice ends no run: the next click resumes it, and
@@ -370,35 +385,6 @@ private Q_SLOTS:
         QCOMPARE(r.log, (QStringList{"open", "port: closed, why: /dev/ttyFAKE0", "open",
                                      "port: closed, why: /dev/ttyFAKE0", "input length 0", "port 2",
                                      "settings 300,N,8,1", "open", "port: open"}));
-        QCOMPARE(r.view.reason, std::nullopt);
-    }
-
-    // A warning holds while the port is open: a stop or the choice of a port,
-    // which close it, end it.
-    void closingEndsAWarning_data()
-    {
-        QTest::addColumn<bool>("choice");
-        QTest::addColumn<QStringList>("log");
-        QTest::newRow("Blocca") << false << QStringList{"port: closed", "close"};
-        QTest::newRow("COM 2") << true
-                               << QStringList{"close", "input length 0", "port 2",
-                                              "settings 300,N,8,1", "port: closed"};
-    }
-    void closingEndsAWarning()
-    {
-        QFETCH(bool, choice);
-        QFETCH(QStringList, log);
-        Reception r;
-        r.controller.start();
-        PortFailure warning;
-        warning.device = "/dev/ttyUSB0";
-        r.controller.portWarned(warning);
-        r.log.clear();
-        if (choice)
-            r.controller.choosePort(2);
-        else
-            r.controller.stop();
-        QCOMPARE(r.log, log);
         QCOMPARE(r.view.reason, std::nullopt);
     }
 

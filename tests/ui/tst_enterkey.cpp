@@ -1,6 +1,5 @@
+#include "ActiveWindow.h"
 #include "FormAccess.h"
-#include "ReceptionWindow.h"
-#include "SuitePorts.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -16,11 +15,9 @@ class TestEnterKey : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_window = std::make_unique<ReceptionWindow>(suitePorts());
-        m_form = &m_window->form();
-        m_form->show();
-        QApplication::setActiveWindow(m_form);
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_window = std::make_unique<ActiveWindow>();
+        m_form = &m_window->form;
+        QVERIFY(m_window->isActive());
     }
     void cleanup()
     {
@@ -77,7 +74,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ReceptionWindow> m_window;
+    std::unique_ptr<ActiveWindow> m_window;
     Form1* m_form = nullptr; // the window's form
 };
 

@@ -1,6 +1,5 @@
+#include "ActiveWindow.h"
 #include "FormAccess.h"
-#include "ReceptionWindow.h"
-#include "SuitePorts.h"
 
 #include <QApplication>
 
@@ -41,11 +40,9 @@ class TestFocusMark : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_window = std::make_unique<ReceptionWindow>(suitePorts());
-        m_form = &m_window->form();
-        m_form->show();
-        QApplication::setActiveWindow(m_form);
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_window = std::make_unique<ActiveWindow>();
+        m_form = &m_window->form;
+        QVERIFY(m_window->isActive());
     }
     void cleanup()
     {
@@ -98,7 +95,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ReceptionWindow> m_window;
+    std::unique_ptr<ActiveWindow> m_window;
     Form1* m_form = nullptr; // the window's form
 };
 
