@@ -1,7 +1,7 @@
 // The look for other holders of the line on a machine with many open
 // descriptors: other processes hold COUNT descriptors between them, and the
 // real window, on a pseudo-terminal, has "Ricevi i dati" clicked.
-//   QT_QPA_PLATFORM=offscreen taskset -c 13 build/bench/bench_descriptors
+//   QT_QPA_PLATFORM=offscreen taskset -c 13 build-bench/bin/bench_descriptors
 //       [--per-process N] [COUNT...]
 // COUNT defaults to 0, 27000 and 107000; each child holds as many as it may
 // (RLIMIT_NOFILE raised as far as allowed), or N with --per-process. Prints
@@ -12,6 +12,8 @@
 // look is then made anew). Goal: lit within 200 ms at 100 k descriptors, no
 // stall over 50 ms. Built with SORVANE_BUILD_BENCHMARKS.
 #include "Form1.h"
+#include "PortConfiguration.h"
+#include "ReceptionWindow.h"
 #include "PtyPair.h"
 #include "Shape.h"
 
@@ -192,7 +194,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     PtyPair pty;
-    qputenv("SORVANE_COM1", pty.device().toLocal8Bit());
+    const PortConfiguration ports{.com1 = PortChoice{pty.device()}};
     StallMeter stalls(&app);
 
     std::printf("click of \"Ricevi i dati\" to the port lamp lit (p50, max) and the window's "
@@ -204,13 +206,15 @@ int main(int argc, char* argv[])
         const Holders holders(count, perProcess);
         Figures atOnce, afterASecond, again, afterAnotherOpen;
         for (int start = 0; start < 3; ++start) {
-            Form1 form;
+            ReceptionWindow window(ports);
+            Form1& form = window.form();
             form.show();
             if (!QTest::qWaitForWindowExposed(&form))
                 return 1;
             click(form, stalls, atOnce);
         }
-        Form1 form;
+        ReceptionWindow window(ports);
+        Form1& form = window.form();
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             return 1;

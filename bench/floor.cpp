@@ -1,8 +1,9 @@
 // The floor: what any Qt window that receives the line costs, drawing nothing
-// of what it receives. A window of the program's size with a text box where
-// Text9 stands that it leaves alone, a 55 ms precise timer, and Qt Serial Port
-// reading every chunk of SORVANE_COM1 at 300 bit/s as it arrives.
-// bench/cpu-while-receiving runs it beside the program on the same line.
+// at all once it is shown. A window of the program's size with a text box
+// where Text9 stands that it leaves alone and that never takes the focus (so
+// no cursor blinks in it), a 55 ms precise timer, and Qt Serial Port reading
+// every chunk of SORVANE_COM1 at 300 bit/s as it arrives.
+// bench/cpu-while-receiving runs it beside the program, each on a line of its own.
 #include "FormTable.h"
 #include "Twips.h"
 
@@ -14,11 +15,27 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
+    // Ended by the benchmark, the floor closes its port as a program does,
+    // so that Qt Serial Port's lock file goes with it. Every thread but the
+    // one that waits for them leaves these signals blocked.
+    sigset_t endings;
+    sigemptyset(&endings);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&endings, signal);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+
     QApplication app(argc, argv);
+    std::thread([endings] {
+        int signal = 0;
+        sigwait(&endings, &signal);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }).detach();
     const QByteArray device = qgetenv("SORVANE_COM1");
     if (device.isEmpty()) {
         std::fputs("usage: SORVANE_COM1=DEVICE floor\n", stderr);
@@ -28,15 +45,17 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sorvane floor"));
-    window.setGeometry(
-        twipsToPixels(QRect(form::kLeft, form::kTop, form::kWidth, form::kHeight), dpi));
+    // Beside the program's window, so that the two are seen side by side.
+    const QRect formPlace =
+        twipsToPixels(QRect(form::kLeft, form::kTop, form::kWidth, form::kHeight), dpi);
+    window.setGeometry(formPlace.translated(formPlace.width() + formPlace.left(), 0));
     const auto text9 =
         std::find_if(std::begin(form::kControls), std::end(form::kControls),
                      [](const form::Control& c) { return c.kind == form::Kind::TextBox; });
     QLineEdit box(&window);
     box.setGeometry(twipsToPixels(
         QRect(text9->place.left, text9->place.top, text9->place.width, text9->place.height), dpi));
-    box.setFocus(); // as Text9 has it, blinking cursor included
+    box.setFocusPolicy(Qt::NoFocus); // a blinking cursor would be drawing
 
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);

@@ -4,16 +4,16 @@
 #include <QProxyStyle>
 
 // The style of a text box, drawing its panel (background and frame) from a
-// picture of it made once, over the window's background.
+// picture of it, made over the window's background.
 //
-// The received-text box repaints with every shown change of the text, and
-// the panel's antialiased lines cost as much as the text itself, although
-// they never change: drawn once into a picture, they are only copied after
-// that, and only where the box repaints. The picture is made anew when the
-// box's size, state or colours change, so the box looks as it always did.
-// Because the picture holds the window's background in the panel's rounded
-// corners, the box covers all of itself, and the window need not paint its
-// own background under it first (Qt::WA_OpaquePaintEvent).
+// The received-text box repaints with every shown change of the text, while
+// its panel never changes: copying a picture of the panel is cheaper than
+// drawing its antialiased lines again, and only where the box repaints. The
+// picture is made anew when the box's size, state or colours change, so the
+// box looks as it always did. Because the picture holds the window's
+// background in the panel's rounded corners, the box covers all of itself,
+// and the window need not paint its own background under it first
+// (Qt::WA_OpaquePaintEvent).
 class CachedPanelStyle : public QProxyStyle {
     Q_OBJECT
 

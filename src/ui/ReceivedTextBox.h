@@ -16,20 +16,19 @@ class QLineEdit;
 // Shows the received text in its box: at most once per interval while the
 // text changes, and at once whenever the user touches the box.
 //
-// At 300 bit/s the text changes 30 times a second; each time the box takes a
-// text it lays it out again, and each repaint costs more than that, while the
-// eye cannot follow them anyway: four shows a second still read as live. So
-// a text goes into the box, laid out and painted, only when it is shown: a
-// change after a quiet interval is shown at once; later ones with the first
-// change after the interval, there and then, so that while characters flow
-// showing them wakes the program no more often than they do. Should they
-// stop, the last one is shown a little after its interval. The box takes the
-// waiting text at once when the user touches it (a key, a click, the focus, a
-// menu, a drop), so that typing, selecting and copying act on all that has
-// arrived; and with every change while a screen reader is active, which reads
-// and edits the box itself. Only the text area is repainted; the panel under
-// the text, which never changes, is drawn from a picture that covers the
-// whole box, so the window paints nothing under it.
+// Laying a text out and painting it costs far more than receiving it, and the
+// eye cannot follow the text change by change anyway: a few shows a second
+// still read as live. So a text goes into the box, laid out and painted, only
+// when it is shown: a change after a quiet interval is shown at once; later
+// ones with the first change after the interval, there and then, so that
+// while characters flow showing them wakes the program no more often than
+// they do. Should they stop, the last one is shown a little after its
+// interval. The box takes the waiting text at once when the user touches it
+// (a key, a click, the focus, a menu, a drop), so that typing, selecting and
+// copying act on all that has arrived; and with every change while a screen
+// reader is active, which reads and edits the box itself. Only the text area
+// is repainted; the panel under the text, which never changes, is drawn from
+// a picture that covers the whole box, so the window paints nothing under it.
 class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
 
