@@ -20,10 +20,10 @@
 
 PortFailure missingDevice()
 {
-    PortFailure failure{PortFailure::Kind::Missing};
+    PortFailure::Missing missing;
     for (const PortRecord& port : inComOrder(machinePorts()))
-        failure.machinePorts << port.path;
-    return failure;
+        missing.machinePorts << port.path;
+    return missing;
 }
 
 namespace {
@@ -55,32 +55,22 @@ QString userName()
 // joining its group or mending its permissions would let them read it.
 PortFailure noPermission(const QString& device)
 {
-    PortFailure failure{PortFailure::Kind::NoPermission};
-    failure.user = userName();
+    PortFailure::NoPermission denied;
+    denied.user = userName();
     struct stat entry {};
     if (::stat(deviceNameBytes(device).constData(), &entry) != 0)
-        return failure;
+        return denied;
     const group* owner = ::getgrgid(entry.st_gid);
-    failure.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
-    failure.isOwner = entry.st_uid == ::geteuid();
-    failure.inGroup = inGroup(entry.st_gid);
-    failure.groupMayRead = (entry.st_mode & S_IRGRP) != 0;
-    return failure;
+    denied.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    denied.isOwner = entry.st_uid == ::geteuid();
+    denied.inGroup = inGroup(entry.st_gid);
+    denied.groupMayRead = (entry.st_mode & S_IRGRP) != 0;
+    return denied;
 }
 
 bool mayRead(const QString& device)
 {
     return ::faccessat(AT_FDCWD, deviceNameBytes(device).constData(), R_OK, AT_EACCESS) == 0;
-}
-
-PortFailure heldBy(PortFailure::Kind kind, std::optional<qint64> pid)
-{
-    PortFailure failure{kind};
-    if (pid) {
-        failure.holderPid = *pid;
-        failure.holder = programOf(*pid);
-    }
-    return failure;
 }
 
 PortFailure::Entry entryOf(int fileType)
@@ -99,9 +89,7 @@ PortFailure::Entry entryOf(int fileType)
 
 PortFailure notSerial(PortFailure::Entry entry)
 {
-    PortFailure failure{PortFailure::Kind::NotSerial};
-    failure.entry = entry;
-    return failure;
+    return PortFailure::NotSerial{entry};
 }
 
 std::optional<PortFailure> lockFailure(const QString& name, const QStringList& folders)
@@ -110,25 +98,17 @@ std::optional<PortFailure> lockFailure(const QString& name, const QStringList& f
     switch (lock.state) {
     case LockFinding::State::Free: return std::nullopt;
     case LockFinding::State::Held: {
-        PortFailure failure{PortFailure::Kind::HeldByLock};
-        failure.lockFile = lock.file;
-        failure.holderPid = lock.owner.pid;
+        PortFailure::HeldByLock held;
+        held.holder.pid = lock.owner.pid;
+        held.lockFile = lock.file;
         if (lock.owner.pid > 0)
-            failure.holder =
+            held.holder.program =
                 lock.owner.program.isEmpty() ? programOf(lock.owner.pid) : lock.owner.program;
-        return failure;
+        return held;
     }
-    case LockFinding::State::StaleKept: {
-        PortFailure failure{PortFailure::Kind::StaleLock};
-        failure.lockFile = lock.file;
-        return failure;
-    }
-    case LockFinding::State::NotAFile: {
-        PortFailure failure{PortFailure::Kind::LockNotFile};
-        failure.lockFile = lock.file;
-        failure.entry = entryOf(lock.fileType);
-        return failure;
-    }
+    case LockFinding::State::StaleKept: return PortFailure::StaleLock{lock.file};
+    case LockFinding::State::NotAFile:
+        return PortFailure::LockNotFile{lock.file, entryOf(lock.fileType)};
     }
     return std::nullopt;
 }
@@ -143,9 +123,9 @@ std::optional<PortFailure> systemRefusal(int error, const QString& device)
     case ENOTDIR: return missingDevice();
     case EACCES:
     case EPERM: return noPermission(device);
-    case ELOOP: return PortFailure(PortFailure::Kind::LinkLoop);
+    case ELOOP: return PortFailure::LinkLoop{};
     case EMFILE:
-    case ENFILE: return PortFailure(PortFailure::Kind::TooManyFiles);
+    case ENFILE: return PortFailure::TooManyFiles{};
     case EISDIR: return notSerial(PortFailure::Entry::Folder);
     case ENOTTY: return notSerial(PortFailure::Entry::Device);
     default: return std::nullopt;
@@ -158,25 +138,20 @@ LineGuard::Claim LineGuard::claim() const
 {
     // Not even opened: opening the console could change it.
     const QString console = consoleNameOf(m_name, kernelConsoles(m_places.consoleRoot));
-    if (!console.isEmpty()) {
-        PortFailure failure{PortFailure::Kind::Console};
-        failure.console = console;
-        return {{}, failure};
-    }
+    if (!console.isEmpty())
+        return {{}, PortFailure::Console{console}};
     HeldLine line = HeldLine::open(deviceNameBytes(m_device));
     if (!line.isOpen()) {
         const int error = errno;
         if (error == EBUSY) {
             // Kept out by the exclusive flag of a program that may lock too.
             if (const auto holder = flockHolderOf(m_device))
-                return {{}, heldOpen(PortFailure::Kind::HeldByFlock, holder)};
-            return {{}, PortFailure(PortFailure::Kind::HeldExclusive), true};
+                return {{}, PortFailure::HeldByFlock{holderOf(holder)}};
+            return {{}, PortFailure::HeldExclusive{}, true};
         }
         if (auto failure = systemRefusal(error, m_device))
             return {{}, failure};
-        PortFailure failure{PortFailure::Kind::Other};
-        failure.systemError = error;
-        return {{}, failure};
+        return {{}, PortFailure::Other{error, QSerialPort::NoError}};
     }
     struct stat entry {};
     if (::fstat(line.descriptor(), &entry) != 0 || !S_ISCHR(entry.st_mode))
@@ -186,21 +161,23 @@ LineGuard::Claim LineGuard::claim() const
         return {{}, notSerial(PortFailure::Entry::Device)};
     // A device without flock() (EINVAL): the other checks stand.
     if (::flock(line.descriptor(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return {{}, heldOpen(PortFailure::Kind::HeldByFlock, flockHolderOf(m_device))};
+        return {{}, PortFailure::HeldByFlock{holderOf(flockHolderOf(m_device))}};
     if (auto failure = lockFailure(m_name, m_places.lockFolders))
         return {{}, failure};
     return {std::move(line), std::nullopt};
 }
 
-PortFailure LineGuard::heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const
+PortFailure::Holder LineGuard::holderOf(std::optional<qint64> pid)
 {
-    return heldBy(kind, pid);
+    if (!pid)
+        return {};
+    return {.program = programOf(*pid), .pid = *pid};
 }
 
 PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
 {
     if (error.systemError == EBUSY)
-        return PortFailure(PortFailure::Kind::HeldExclusive);
+        return PortFailure::HeldExclusive{};
     if (auto failure = systemRefusal(error.systemError, m_device))
         return *failure;
     if (error.kind == QSerialPort::DeviceNotFoundError)
@@ -213,8 +190,5 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
         if (!mayRead(m_device))
             return noPermission(m_device);
     }
-    PortFailure failure{PortFailure::Kind::Other};
-    failure.systemError = error.systemError;
-    failure.portError = error.kind;
-    return failure;
+    return PortFailure::Other{error.systemError, error.kind};
 }

@@ -34,8 +34,8 @@ public:
     // Takes the line without changing it; the look for other openers is left
     // to the caller, since it can take long. Stale lock files go.
     Claim claim() const;
-    // The line is open in this other process.
-    PortFailure heldOpen(PortFailure::Kind kind, std::optional<qint64> pid) const;
+    // The program with the line open in this other process, if one is seen.
+    static PortFailure::Holder holderOf(std::optional<qint64> pid);
     // Why the port's own opening failed.
     PortFailure openFailure(const SerialLine::OpenError& error) const;
 

@@ -177,5 +177,5 @@ void MSComm::closeAfterError()
     if (!portOpen())
         return;
     closeLine();
-    fail(PortFailure(PortFailure::Kind::LineLost));
+    fail(PortFailure::LineLost{});
 }

@@ -85,7 +85,7 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
         return claim.failure;
     m_held = std::move(claim.line);
     if (claim.holderUnknown) {
-        lookForOthers(PortFailure::Kind::HeldExclusive, true);
+        lookForOthers(true);
     } else if (ahead == Ahead::Free) {
         QMetaObject::invokeMethod(
             this,
@@ -97,23 +97,26 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     } else if (ahead == Ahead::Looking) {
         m_awaitingAhead = true;
     } else {
-        lookForOthers(PortFailure::Kind::HeldOpen, false);
+        lookForOthers(false);
     }
     return std::nullopt;
 }
 
-void MachineLineKeeper::lookForOthers(const PortFailure::Kind heldAs, bool refused)
+void MachineLineKeeper::lookForOthers(bool refused)
 {
     if (m_ahead == Ahead::Looking)
         m_ahead = Ahead::Unknown; // that look gives way to this one
-    const LineGuard guard(m_name, m_device, m_places);
-    m_look.start(deviceNameBytes(m_device), [this, guard, heldAs, refused](auto opener) {
+    m_look.start(deviceNameBytes(m_device), [this, refused](auto opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
         // holder, an ordinary user those of their own.
         if (opener || refused) {
             m_held.release();
-            Q_EMIT lookDone(guard.heldOpen(heldAs, opener));
+            const PortFailure::Holder holder = LineGuard::holderOf(opener);
+            if (refused)
+                Q_EMIT lookDone(PortFailure::HeldExclusive{holder});
+            else
+                Q_EMIT lookDone(PortFailure::HeldOpen{holder});
             return;
         }
         Q_EMIT lookDone(std::nullopt);
@@ -188,7 +191,7 @@ void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
     if (m_ahead == Ahead::Free)
         Q_EMIT lookDone(std::nullopt);
     else
-        lookForOthers(PortFailure::Kind::HeldOpen, false);
+        lookForOthers(false);
 }
 
 void MachineLineKeeper::deviceTouchedAhead()
@@ -207,8 +210,7 @@ void MachineLineKeeper::lookAgain()
             Q_EMIT othersChanged(std::nullopt);
             return;
         }
-        const LineGuard guard(m_name, m_device, m_places);
-        Q_EMIT othersChanged(guard.heldOpen(PortFailure::Kind::AlsoOpened, opener));
+        Q_EMIT othersChanged(PortFailure::AlsoOpened{LineGuard::holderOf(opener)});
     });
 }
 

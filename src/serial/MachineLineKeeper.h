@@ -39,7 +39,9 @@ private:
         Unknown, // somebody had it open, or has opened it since the look
     };
 
-    void lookForOthers(const PortFailure::Kind heldAs, bool refused);
+    // Refused: the line was opened exclusively by another program; that is
+    // the failure, whether or not the look names the program.
+    void lookForOthers(bool refused);
     void aheadLooked(std::optional<qint64> opener);
     void deviceTouchedAhead();
     void lookAgain();

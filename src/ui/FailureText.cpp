@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <variant>
+
 namespace {
 
 QString tr(const char* text)
@@ -11,15 +13,20 @@ QString tr(const char* text)
     return QCoreApplication::translate("PortFailure", text);
 }
 
-QString holderText(const PortFailure& failure)
+// Overloads for std::visit, one for each kind of failure.
+template <class... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+QString holderText(const PortFailure::Holder& holder)
 {
-    if (failure.holderPid <= 0)
+    if (holder.pid <= 0)
         return tr("un altro programma");
-    const QString program = failure.holder.isEmpty() ? tr("un programma") : failure.holder;
-    return tr("%1 (PID %2)").arg(program).arg(failure.holderPid);
+    const QString program = holder.program.isEmpty() ? tr("un programma") : holder.program;
+    return tr("%1 (PID %2)").arg(program).arg(holder.pid);
 }
 
-QString permissionText(const PortFailure& failure)
+QString permissionText(const PortFailure::NoPermission& failure)
 {
     const QString user = failure.user.isEmpty() ? QStringLiteral("$USER") : failure.user;
     if (failure.group.isEmpty())
@@ -74,69 +81,89 @@ QString choosingAPort()
 
 QString failureText(const PortFailure& failure)
 {
-    using Kind = PortFailure::Kind;
-    switch (failure.kind) {
-    case Kind::Missing:
-        if (failure.machinePorts.isEmpty())
-            return tr("il dispositivo non esiste, e questo computer non ha porte seriali. "
-                      "Un adattatore si sceglie con %1 (per esempio --com1 %2).")
-                .arg(choosingAPort(), exampleAdapterDevice());
-        return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
-                  "Un'altra si sceglie con %2.")
-            .arg(failure.machinePorts.join(QStringLiteral(", ")), choosingAPort());
-    case Kind::HeldByLock:
-        if (failure.holderPid <= 0)
-            return tr("la linea è occupata secondo il file di blocco %1, ancora vuoto: un "
-                      "programma lo sta scrivendo. Se resta vuoto, va cancellato (sudo rm %1).")
-                .arg(failure.lockFile);
-        return tr("la linea è occupata da %1, secondo il file di blocco %2.")
-            .arg(holderText(failure), failure.lockFile);
-    case Kind::HeldByFlock:
-        return tr("la linea è occupata da %1, che la tiene bloccata.").arg(holderText(failure));
-    case Kind::HeldExclusive:
-        return tr("la linea è aperta in esclusiva da %1.").arg(holderText(failure));
-    case Kind::HeldOpen:
-        return tr("la linea è già aperta da %1, senza un file di blocco.").arg(holderText(failure));
-    case Kind::NoPermission: return permissionText(failure);
-    case Kind::StaleLock:
-        return tr("il file di blocco %1, lasciato da un programma terminato, non si può "
-                  "rimuovere: va cancellato (sudo rm %1).")
-            .arg(failure.lockFile);
-    case Kind::LineLost: return tr("dispositivo scollegato o linea guasta.");
-    case Kind::NotSerial:
-        return tr("non è una linea seriale, ma %1. Come COM 1 o COM 2 va indicata una porta "
-                  "seriale, con --com1, --com2, SORVANE_COM1 o SORVANE_COM2 (per esempio "
-                  "/dev/ttyUSB0); sorvane --list-ports elenca quelle del computer.")
-            .arg(entryText(failure.entry));
-    case Kind::LinkLoop:
-        return tr("il nome porta a un giro di collegamenti simbolici che non arriva ad alcun "
-                  "dispositivo: va indicato il dispositivo stesso (ls -l mostra dove porta "
-                  "ciascun collegamento).");
-    case Kind::TooManyFiles:
-        return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso qualche "
-                  "programma, o alzato il limite (ulimit -n), e poi riprovato.");
-    case Kind::LockNotFile:
-        return tr("al posto del file di blocco %1 c'è %2, che nessun programma per porte "
-                  "seriali vi lascia: va rimosso (sudo rm -r %1), poi riprovato.")
-            .arg(failure.lockFile, entryText(failure.entry));
-    case Kind::Console:
-        return tr("la linea è la console del sistema (%1): il kernel vi scrive i suoi messaggi "
-                  "e vi può attendere un accesso. Per liberarla va tolto console=%1 dalla riga "
-                  "di comando del kernel (GRUB_CMDLINE_LINUX in /etc/default/grub, poi sudo "
-                  "update-grub e un riavvio) e fermato l'accesso su di essa (sudo systemctl "
-                  "disable --now serial-getty@%1.service); altrimenti si scelga un'altra porta.")
-            .arg(failure.console);
-    case Kind::AlsoOpened:
-        return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri in "
-                  "arrivo e alcuni telegrammi andranno persi. La ricezione continua; va chiuso "
-                  "l'altro programma.")
-            .arg(holderText(failure));
-    case Kind::InUse: return tr("la porta è in uso da un altro programma.");
-    case Kind::Other: break;
-    }
-    if (failure.systemError != 0)
-        return tr("errore di sistema numero %1.").arg(failure.systemError);
-    return tr("errore della porta seriale numero %1.").arg(failure.portError);
+    using F = PortFailure;
+    return std::visit(
+        Overloaded{
+            [](const F::Missing& missing) {
+                if (missing.machinePorts.isEmpty())
+                    return tr("il dispositivo non esiste, e questo computer non ha porte "
+                              "seriali. Un adattatore si sceglie con %1 (per esempio --com1 %2).")
+                        .arg(choosingAPort(), exampleAdapterDevice());
+                return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
+                          "Un'altra si sceglie con %2.")
+                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort());
+            },
+            [](const F::HeldByLock& held) {
+                if (held.holder.pid <= 0)
+                    return tr("la linea è occupata secondo il file di blocco %1, ancora vuoto: "
+                              "un programma lo sta scrivendo. Se resta vuoto, va cancellato "
+                              "(sudo rm %1).")
+                        .arg(held.lockFile);
+                return tr("la linea è occupata da %1, secondo il file di blocco %2.")
+                    .arg(holderText(held.holder), held.lockFile);
+            },
+            [](const F::HeldByFlock& held) {
+                return tr("la linea è occupata da %1, che la tiene bloccata.")
+                    .arg(holderText(held.holder));
+            },
+            [](const F::HeldExclusive& held) {
+                return tr("la linea è aperta in esclusiva da %1.").arg(holderText(held.holder));
+            },
+            [](const F::HeldOpen& held) {
+                return tr("la linea è già aperta da %1, senza un file di blocco.")
+                    .arg(holderText(held.holder));
+            },
+            [](const F::NoPermission& denied) { return permissionText(denied); },
+            [](const F::StaleLock& stale) {
+                return tr("il file di blocco %1, lasciato da un programma terminato, non si può "
+                          "rimuovere: va cancellato (sudo rm %1).")
+                    .arg(stale.lockFile);
+            },
+            [](const F::LineLost&) { return tr("dispositivo scollegato o linea guasta."); },
+            [](const F::NotSerial& none) {
+                return tr("non è una linea seriale, ma %1. Come COM 1 o COM 2 va indicata una "
+                          "porta seriale, con --com1, --com2, SORVANE_COM1 o SORVANE_COM2 (per "
+                          "esempio /dev/ttyUSB0); sorvane --list-ports elenca quelle del "
+                          "computer.")
+                    .arg(entryText(none.entry));
+            },
+            [](const F::LinkLoop&) {
+                return tr("il nome porta a un giro di collegamenti simbolici che non arriva ad "
+                          "alcun dispositivo: va indicato il dispositivo stesso (ls -l mostra "
+                          "dove porta ciascun collegamento).");
+            },
+            [](const F::TooManyFiles&) {
+                return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso "
+                          "qualche programma, o alzato il limite (ulimit -n), e poi riprovato.");
+            },
+            [](const F::LockNotFile& planted) {
+                return tr("al posto del file di blocco %1 c'è %2, che nessun programma per porte "
+                          "seriali vi lascia: va rimosso (sudo rm -r %1), poi riprovato.")
+                    .arg(planted.lockFile, entryText(planted.entry));
+            },
+            [](const F::Console& console) {
+                return tr("la linea è la console del sistema (%1): il kernel vi scrive i suoi "
+                          "messaggi e vi può attendere un accesso. Per liberarla va tolto "
+                          "console=%1 dalla riga di comando del kernel (GRUB_CMDLINE_LINUX in "
+                          "/etc/default/grub, poi sudo update-grub e un riavvio) e fermato "
+                          "l'accesso su di essa (sudo systemctl disable --now "
+                          "serial-getty@%1.service); altrimenti si scelga un'altra porta.")
+                    .arg(console.name);
+            },
+            [](const F::AlsoOpened& also) {
+                return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri "
+                          "in arrivo e alcuni telegrammi andranno persi. La ricezione continua; "
+                          "va chiuso l'altro programma.")
+                    .arg(holderText(also.holder));
+            },
+            [](const F::InUse&) { return tr("la porta è in uso da un altro programma."); },
+            [](const F::Other& other) {
+                if (other.systemError != 0)
+                    return tr("errore di sistema numero %1.").arg(other.systemError);
+                return tr("errore della porta seriale numero %1.").arg(int(other.portError));
+            },
+        },
+        failure.what);
 }
 
 QString reasonText(const PortFailure& failure, bool portOpen)
@@ -144,7 +171,7 @@ QString reasonText(const PortFailure& failure, bool portOpen)
     QString what = tr("Impossibile aprire %1: %2");
     if (portOpen)
         what = tr("Attenzione su %1: %2");
-    else if (failure.kind == PortFailure::Kind::LineLost)
+    else if (std::holds_alternative<PortFailure::LineLost>(failure.what))
         what = tr("Collegamento perso su %1: %2");
     return what.arg(failure.device, failureText(failure));
 }

@@ -359,8 +359,8 @@ private Q_SLOTS:
         r.controller.start();
         r.log.clear();
         const bool lost = news == News::LineLost;
-        PortFailure failure(lost ? PortFailure::Kind::LineLost : PortFailure::Kind::Other);
-        failure.device = "/dev/ttyUSB0";
+        const PortFailure failure = lost ? PortFailure(PortFailure::LineLost{}, "/dev/ttyUSB0")
+                                         : PortFailure(PortFailure::Other{}, "/dev/ttyUSB0");
         if (lost) {
             r.port.setOpen(false); // the component closed the port
             r.controller.portFailed(failure);

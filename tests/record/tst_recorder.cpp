@@ -24,9 +24,7 @@ QByteArray contentsOf(const QString& path)
 // A port's reason, worded here as the device it names.
 PortFailure reasonNamed(const QString& words)
 {
-    PortFailure failure(PortFailure::Kind::Missing);
-    failure.device = words;
-    return failure;
+    return PortFailure(PortFailure::Missing{}, words);
 }
 
 // A record in a fresh file, on a clock and a port that the test sets.

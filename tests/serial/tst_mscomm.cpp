@@ -40,7 +40,7 @@ struct Failures {
     {
         if (said.isEmpty())
             return "none";
-        return QString("kind %1 on %2").arg(int(said.last().kind)).arg(said.last().device);
+        return QString("kind %1 on %2").arg(int(said.last().kind())).arg(said.last().device);
     }
 };
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
         comm.setPortOpen(true);
         QVERIFY(!comm.portOpen());
         QCOMPARE(failures.said.size(), 1); // said before the open returned
-        QCOMPARE(failures.said[0].kind, Kind::Missing);
+        QCOMPARE(failures.said[0].kind(), Kind::Missing);
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
@@ -209,8 +209,9 @@ private Q_SLOTS:
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
         QCOMPARE(failures.said.size(), 1); // our flock() holds: known at once
-        QCOMPARE(failures.said[0].kind, Kind::HeldByFlock);
-        QCOMPARE(failures.said[0].holderPid, QCoreApplication::applicationPid());
+        QCOMPARE(failures.said[0].kind(), Kind::HeldByFlock);
+        QCOMPARE(std::get<PortFailure::HeldByFlock>(failures.said[0].what).holder.pid,
+                 QCoreApplication::applicationPid());
         QCOMPARE(failures.said[0].device, line.pty.device());
         QVERIFY(line.comm.portOpen());
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         line.pty.closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!line.comm.portOpen(), 1000);
         QCOMPARE(line.failures.said.size(), 1);
-        QCOMPARE(line.failures.said[0].kind, Kind::LineLost);
+        QCOMPARE(line.failures.said[0].kind(), Kind::LineLost);
         QCOMPARE(line.failures.said[0].device, line.pty.device());
 
         // Closed, the port no longer wakes the program: a second of waiting
@@ -335,30 +336,27 @@ private Q_SLOTS:
         fake.keeper->answersAtOnce = false;
         QSignalSpy opened(&fake.comm, &MSComm::opened);
         fake.comm.setPortOpen(true);
-        PortFailure held(Kind::HeldOpen);
-        held.holder = "minicom";
-        held.holderPid = 4242;
-        fake.keeper->answer(held);
+        fake.keeper->answer(PortFailure::HeldOpen{{"minicom", 4242}});
         QVERIFY(!fake.comm.portOpen());
         QCOMPARE(fake.line->calls, QStringList());
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
         QCOMPARE(opened.size(), 0);
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind, Kind::HeldOpen);
-        QCOMPARE(fake.failures.said[0].holderPid, 4242);
+        QCOMPARE(fake.failures.said[0].kind(), Kind::HeldOpen);
+        QCOMPARE(std::get<PortFailure::HeldOpen>(fake.failures.said[0].what).holder.pid, 4242);
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
 
     void refusedClaimIsSaidAtOnce()
     {
         FakeLine fake;
-        fake.keeper->refusal = PortFailure(Kind::Console);
+        fake.keeper->refusal = PortFailure::Console{};
         fake.comm.setPortOpen(true);
         QVERIFY(!fake.comm.portOpen());
         QVERIFY(!fake.comm.isOpening());
         QCOMPARE(fake.line->calls, QStringList());
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind, Kind::Console);
+        QCOMPARE(fake.failures.said[0].kind(), Kind::Console);
     }
 
     // Another program opens the line while we receive: said once, the port
@@ -369,16 +367,17 @@ private Q_SLOTS:
         fake.comm.setPortOpen(true);
         QSignalSpy warned(&fake.comm, &MSComm::warned);
         QSignalSpy opened(&fake.comm, &MSComm::opened);
-        PortFailure other(Kind::AlsoOpened);
-        other.holder = "cat";
-        other.holderPid = 77;
+        const PortFailure other = PortFailure::AlsoOpened{{"cat", 77}};
         fake.keeper->othersOpen(other);
         QCOMPARE(warned.size(), 1);
         const auto said = warned[0][0].value<PortFailure>();
-        QCOMPARE(said.holderPid, 77);
+        QCOMPARE(said.kind(), Kind::AlsoOpened);
+        QCOMPARE(std::get<PortFailure::AlsoOpened>(said.what).holder.pid, 77);
         QCOMPARE(said.device, "/nonexistent/ttyUSB0");
         QVERIFY(fake.comm.portOpen());
-        QCOMPARE(fake.comm.warning().value_or(PortFailure()).holderPid, 77);
+        const PortFailure warning = fake.comm.warning().value_or(PortFailure());
+        QCOMPARE(warning.kind(), Kind::AlsoOpened);
+        QCOMPARE(std::get<PortFailure::AlsoOpened>(warning.what).holder.pid, 77);
         fake.line->arrive("abc");
         QCOMPARE(fake.comm.input(), "abc");
 
@@ -429,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(fake.keeper->calls.last(), "release"); // the line is let go
 
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind, Kind::LineLost);
+        QCOMPARE(fake.failures.said[0].kind(), Kind::LineLost);
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
 
@@ -472,14 +471,16 @@ private Q_SLOTS:
         QCOMPARE(fake.line->calls, QStringList{"open /nonexistent/ttyUSB0 300"}); // no DTR
         QCOMPARE(fake.failures.said.size(), 1);
         const PortFailure& failure = fake.failures.said[0];
-        QCOMPARE(failure.kind, kind);
+        QCOMPARE(failure.kind(), kind);
         QCOMPARE(failure.device, "/nonexistent/ttyUSB0");
         if (kind == Kind::Other) {
-            QCOMPARE(failure.systemError, systemError);
-            QCOMPARE(failure.portError, qtError);
+            const auto& other = std::get<PortFailure::Other>(failure.what);
+            QCOMPARE(other.systemError, systemError);
+            QCOMPARE(int(other.portError), qtError);
         }
         if (kind == Kind::HeldExclusive)
-            QCOMPARE(failure.holderPid, 0); // nobody else has it open that we could see
+            QCOMPARE(std::get<PortFailure::HeldExclusive>(failure.what).holder.pid,
+                     0); // nobody else has it open that we could see
     }
 };
 

@@ -61,9 +61,7 @@ public:
         if (m_open && opened)
             opened();
         if (!m_open && failed) {
-            PortFailure failure(PortFailure::Kind::Missing);
-            failure.device = kDevice;
-            failed(failure);
+            failed(PortFailure(PortFailure::Missing{}, kDevice));
         }
     }
     // An open under way, that has not completed yet.

@@ -5,17 +5,13 @@
 
 namespace {
 
-PortFailure failure(PortFailure::Kind kind)
+// A failure of a kind that names its holder.
+template <class Held> PortFailure heldBy(const QString& program, qint64 pid)
 {
-    return PortFailure(kind);
-}
-
-PortFailure heldBy(PortFailure::Kind kind, const QString& program, qint64 pid)
-{
-    PortFailure held(kind);
-    held.holder = program;
-    held.holderPid = pid;
-    held.lockFile = "/run/lock/LCK..ttyUSB0";
+    Held held;
+    held.holder = {program, pid};
+    if constexpr (requires { held.lockFile; })
+        held.lockFile = "/run/lock/LCK..ttyUSB0";
     return held;
 }
 
@@ -27,11 +23,11 @@ class TestFailureText : public QObject {
 private Q_SLOTS:
     void everyKindHasItsItalianReason_data()
     {
-        using Kind = PortFailure::Kind;
+        using F = PortFailure;
         QTest::addColumn<PortFailure>("failure");
         QTest::addColumn<QStringList>("says");
 
-        PortFailure missing(Kind::Missing);
+        F::Missing missing;
         missing.machinePorts = {"/dev/ttyS0", "/dev/ttyUSB0"};
         // Every way of naming another device.
         QStringList choosing{"--com1", "--com2", "SORVANE_COM1", "SORVANE_COM2"};
@@ -39,105 +35,96 @@ private Q_SLOTS:
         choosing << "ports.conf";
 #endif
         QTest::newRow("missing, on a machine with ports")
-            << missing << QStringList{"non esiste", "/dev/ttyS0, /dev/ttyUSB0"} + choosing;
+            << PortFailure(missing)
+            << QStringList{"non esiste", "/dev/ttyS0, /dev/ttyUSB0"} + choosing;
         QTest::newRow("missing, on a machine without ports")
-            << failure(Kind::Missing)
+            << PortFailure(F::Missing{})
             << QStringList{"non esiste", "non ha porte seriali"} + choosing;
         QTest::newRow("held by a lock file")
-            << heldBy(Kind::HeldByLock, "minicom", 4242)
+            << heldBy<F::HeldByLock>("minicom", 4242)
             << QStringList{"occupata", "minicom (PID 4242)", "/run/lock/LCK..ttyUSB0"};
         QTest::newRow("held by a lock file of an unknown program")
-            << heldBy(Kind::HeldByLock, "", 4242)
+            << heldBy<F::HeldByLock>("", 4242)
             << QStringList{"occupata", "(PID 4242)", "/run/lock/LCK..ttyUSB0"};
         QTest::newRow("held by a lock file still empty")
-            << heldBy(Kind::HeldByLock, "", 0)
+            << heldBy<F::HeldByLock>("", 0)
             << QStringList{"occupata", "/run/lock/LCK..ttyUSB0, ancora vuoto",
                            "sudo rm /run/lock/LCK..ttyUSB0"};
         QTest::newRow("held by flock()")
-            << heldBy(Kind::HeldByFlock, "tio", 77) << QStringList{"occupata", "tio (PID 77)"};
+            << heldBy<F::HeldByFlock>("tio", 77) << QStringList{"occupata", "tio (PID 77)"};
         QTest::newRow("opened exclusively, holder unseen")
-            << failure(Kind::HeldExclusive) << QStringList{"esclusiva", "un altro programma"};
+            << PortFailure(F::HeldExclusive{}) << QStringList{"esclusiva", "un altro programma"};
         QTest::newRow("opened exclusively by a program we see")
-            << heldBy(Kind::HeldExclusive, "cu", 31)
+            << heldBy<F::HeldExclusive>("cu", 31)
             << QStringList{"la linea è aperta in esclusiva da cu (PID 31)."};
         QTest::newRow("open in a program without a lock")
-            << heldBy(Kind::HeldOpen, "minicom", 4242)
+            << heldBy<F::HeldOpen>("minicom", 4242)
             << QStringList{"la linea è già aperta da minicom (PID 4242), senza un file di blocco."};
         QTest::newRow("open in a program without a lock, holder unseen")
-            << failure(Kind::HeldOpen) << QStringList{"già aperta da un altro programma"};
-        PortFailure denied(Kind::NoPermission);
+            << PortFailure(F::HeldOpen{}) << QStringList{"già aperta da un altro programma"};
+        F::NoPermission denied;
         denied.group = "dialout";
         denied.user = "anna";
-        QTest::newRow("no permission") << denied
+        QTest::newRow("no permission") << PortFailure(denied)
                                        << QStringList{"permesso negato", "gruppo dialout", "anna",
                                                       "sudo adduser anna dialout"};
         denied.groupMayRead = false;
         QTest::newRow("no permission, and not even the group may read")
-            << denied
+            << PortFailure(denied)
             << QStringList{"permesso negato", "gruppo dialout", "sudo chmod g+r",
                            "sudo adduser anna dialout"};
         denied.inGroup = true;
         QTest::newRow("no permission, though in the group")
-            << denied
+            << PortFailure(denied)
             << QStringList{"permesso negato: il dispositivo, del gruppo dialout, non si lascia "
                            "leggere neppure dal gruppo; ne vanno corretti i permessi (sudo "
                            "chmod g+r)."};
         denied.isOwner = true;
         QTest::newRow("no permission, though the owner")
-            << denied << QStringList{"permesso negato", "utente anna", "chmod u+r"};
-        PortFailure stale(Kind::StaleLock);
-        stale.lockFile = "/run/lock/LCK..ttyS0";
+            << PortFailure(denied) << QStringList{"permesso negato", "utente anna", "chmod u+r"};
         QTest::newRow("stale lock we may not remove")
-            << stale << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
-        QTest::newRow("line lost") << failure(Kind::LineLost) << QStringList{"scollegato"};
-        const auto notSerial = [](PortFailure::Entry entry) {
-            PortFailure none(Kind::NotSerial);
-            none.entry = entry;
-            return none;
-        };
+            << PortFailure(F::StaleLock{"/run/lock/LCK..ttyS0"})
+            << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
+        QTest::newRow("line lost") << PortFailure(F::LineLost{}) << QStringList{"scollegato"};
+        const auto notSerial = [](F::Entry entry) { return PortFailure(F::NotSerial{entry}); };
         QTest::newRow("not a serial line: a FIFO")
-            << notSerial(PortFailure::Entry::Fifo)
+            << notSerial(F::Entry::Fifo)
             << QStringList{"non è una linea seriale", "FIFO", "--com1", "SORVANE_COM1",
                            "--list-ports"};
         QTest::newRow("not a serial line: a device of another kind")
-            << notSerial(PortFailure::Entry::Device)
+            << notSerial(F::Entry::Device)
             << QStringList{"non è una linea seriale", "dispositivo di altro tipo"};
         QTest::newRow("not a serial line: a folder")
-            << notSerial(PortFailure::Entry::Folder) << QStringList{"una cartella"};
+            << notSerial(F::Entry::Folder) << QStringList{"una cartella"};
         QTest::newRow("not a serial line: a file")
-            << notSerial(PortFailure::Entry::File) << QStringList{"un file normale"};
+            << notSerial(F::Entry::File) << QStringList{"un file normale"};
         QTest::newRow("a loop of links")
-            << failure(Kind::LinkLoop) << QStringList{"giro di collegamenti", "ls -l"};
+            << PortFailure(F::LinkLoop{}) << QStringList{"giro di collegamenti", "ls -l"};
         QTest::newRow("too many open files")
-            << failure(Kind::TooManyFiles) << QStringList{"troppi file aperti", "ulimit -n"};
-        PortFailure planted(Kind::LockNotFile);
-        planted.lockFile = "/run/lock/LCK..ttyUSB0";
-        planted.entry = PortFailure::Entry::Fifo;
+            << PortFailure(F::TooManyFiles{}) << QStringList{"troppi file aperti", "ulimit -n"};
+        F::LockNotFile planted{"/run/lock/LCK..ttyUSB0", F::Entry::Fifo};
         QTest::newRow("a FIFO in a lock file's place")
-            << planted
+            << PortFailure(planted)
             << QStringList{"al posto del file di blocco /run/lock/LCK..ttyUSB0 c'è una FIFO",
                            "sudo rm -r /run/lock/LCK..ttyUSB0"};
-        planted.entry = PortFailure::Entry::Link;
+        planted.entry = F::Entry::Link;
         QTest::newRow("a link in a lock file's place")
-            << planted << QStringList{"c'è un collegamento simbolico"};
-        PortFailure console(Kind::Console);
-        console.console = "ttyS0";
+            << PortFailure(planted) << QStringList{"c'è un collegamento simbolico"};
         QTest::newRow("the kernel's console")
-            << console
+            << PortFailure(F::Console{"ttyS0"})
             << QStringList{"console del sistema (ttyS0)", "console=ttyS0", "sudo update-grub",
                            "serial-getty@ttyS0.service", "un'altra porta"};
         QTest::newRow("another reader beside us")
-            << heldBy(Kind::AlsoOpened, "minicom", 4242)
+            << heldBy<F::AlsoOpened>("minicom", 4242)
             << QStringList{"anche minicom (PID 4242) ha aperto la linea", "persi",
                            "La ricezione continua", "va chiuso l'altro programma"};
         QTest::newRow("port kept by another program")
-            << failure(Kind::InUse) << QStringList{"la porta è in uso da un altro programma."};
-        PortFailure system(Kind::Other);
-        system.systemError = 5;
-        QTest::newRow("system error") << system << QStringList{"errore di sistema", "5"};
-        PortFailure port(Kind::Other);
-        port.portError = 12;
-        QTest::newRow("the port's own error") << port << QStringList{"porta seriale", "12"};
+            << PortFailure(F::InUse{}) << QStringList{"la porta è in uso da un altro programma."};
+        QTest::newRow("system error") << PortFailure(F::Other{5, QSerialPort::NoError})
+                                      << QStringList{"errore di sistema", "5"};
+        QTest::newRow("the port's own error")
+            << PortFailure(F::Other{0, QSerialPort::SerialPortError(12)})
+            << QStringList{"porta seriale", "12"};
     }
     void everyKindHasItsItalianReason()
     {
@@ -147,12 +134,13 @@ private Q_SLOTS:
         for (const QString& part : says)
             QVERIFY2(text.contains(part), qPrintable(text));
         // Joining the group is advised only where the group may read.
-        if (failure.kind == PortFailure::Kind::NoPermission && failure.inGroup)
+        const auto* denied = std::get_if<PortFailure::NoPermission>(&failure.what);
+        if (denied && denied->inGroup)
             QVERIFY2(!text.contains("adduser"), qPrintable(text));
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
         // Words, not a bare number, for whatever a user can bring about.
-        if (failure.kind != PortFailure::Kind::Other)
+        if (failure.kind() != PortFailure::Kind::Other)
             QVERIFY2(!text.contains("numero"), qPrintable(text));
         // Never the serial library's English.
         static const QRegularExpression english("\\b(error|denied|busy|not found|device)\\b",

@@ -258,10 +258,7 @@ private Q_SLOTS:
         ui.receive();
         Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         QTRY_VERIFY(portLamp->isLit());
-        PortFailure warning(PortFailure::Kind::HeldOpen);
-        warning.device = m_line.device1();
-        warning.holder = "minicom";
-        warning.holderPid = 4242;
+        const PortFailure warning(PortFailure::HeldOpen{{"minicom", 4242}}, m_line.device1());
         const StderrCapture stderrOutput;
         Q_EMIT ui.comm1()->warned(warning);
         const QString why =

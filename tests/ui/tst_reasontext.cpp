@@ -2,8 +2,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(PortFailure::Kind)
-
 // The whole reason, as the port lamp's tool tip and the terminal show it:
 // what happened on which device, then why.
 class TestReasonText : public QObject {
@@ -12,22 +10,21 @@ class TestReasonText : public QObject {
 private Q_SLOTS:
     void framesTheFailure_data()
     {
-        QTest::addColumn<PortFailure::Kind>("kind");
+        QTest::addColumn<PortFailure>("failure");
         QTest::addColumn<bool>("portOpen");
         QTest::addColumn<QString>("frame"); // %1 the device, %2 why
         QTest::newRow("an open refused")
-            << PortFailure::Kind::HeldOpen << false << "Impossibile aprire %1: %2";
+            << PortFailure(PortFailure::HeldOpen{}) << false << "Impossibile aprire %1: %2";
         QTest::newRow("the line lost")
-            << PortFailure::Kind::LineLost << false << "Collegamento perso su %1: %2";
+            << PortFailure(PortFailure::LineLost{}) << false << "Collegamento perso su %1: %2";
         QTest::newRow("a warning, the port still open")
-            << PortFailure::Kind::HeldOpen << true << "Attenzione su %1: %2";
+            << PortFailure(PortFailure::HeldOpen{}) << true << "Attenzione su %1: %2";
     }
     void framesTheFailure()
     {
-        QFETCH(PortFailure::Kind, kind);
+        QFETCH(PortFailure, failure);
         QFETCH(bool, portOpen);
         QFETCH(QString, frame);
-        PortFailure failure(kind);
         failure.device = "/dev/ttyUSB0";
         QCOMPARE(reasonText(failure, portOpen), frame.arg("/dev/ttyUSB0", failureText(failure)));
     }

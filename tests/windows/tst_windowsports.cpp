@@ -40,11 +40,11 @@ private Q_SLOTS:
         const LineGuard guard(QStringLiteral("COM3"), QStringLiteral("COM3"), LinePlaces{});
         const PortFailure failure =
             guard.openFailure({QSerialPort::SerialPortError(portError), systemError});
-        QCOMPARE(failure.kind, kind);
+        QCOMPARE(failure.kind(), kind);
         if (kind == PortFailure::Kind::InUse)
             QCOMPARE(failureText(failure), "la porta è in uso da un altro programma.");
         if (kind == PortFailure::Kind::Other)
-            QCOMPARE(failure.systemError, systemError);
+            QCOMPARE(std::get<PortFailure::Other>(failure.what).systemError, systemError);
     }
 
     // The real port, through the system: a COM port that is not there is
@@ -64,7 +64,7 @@ private Q_SLOTS:
         comm.setPortOpen(true);
         QTRY_COMPARE(failed.count(), 1);
         const auto failure = failed.first().first().value<PortFailure>();
-        QCOMPARE(failure.kind, PortFailure::Kind::Missing);
+        QCOMPARE(failure.kind(), PortFailure::Kind::Missing);
         QCOMPARE(failure.device, name);
         QVERIFY(!comm.portOpen());
     }

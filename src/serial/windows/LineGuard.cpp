@@ -10,10 +10,10 @@
 
 PortFailure missingDevice()
 {
-    PortFailure failure{PortFailure::Kind::Missing};
+    PortFailure::Missing missing;
     for (const PortRecord& port : machinePorts())
-        failure.machinePorts << port.name;
-    return failure;
+        missing.machinePorts << port.name;
+    return missing;
 }
 
 PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
@@ -26,16 +26,13 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
     case ERROR_DEV_NOT_EXIST: return missingDevice();
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY: return PortFailure(PortFailure::Kind::InUse);
+    case ERROR_BUSY: return PortFailure::InUse{};
     default: break;
     }
     // Without the system's word: the port's own kind says as much.
     if (error.kind == QSerialPort::DeviceNotFoundError)
         return missingDevice();
     if (error.kind == QSerialPort::PermissionError)
-        return PortFailure(PortFailure::Kind::InUse);
-    PortFailure failure{PortFailure::Kind::Other};
-    failure.systemError = error.systemError;
-    failure.portError = error.kind;
-    return failure;
+        return PortFailure::InUse{};
+    return PortFailure::Other{error.systemError, error.kind};
 }
