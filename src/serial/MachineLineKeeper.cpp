@@ -2,8 +2,6 @@
 
 #include "DeviceNames.h"
 #include "LineGuard.h"
-
-#ifdef Q_OS_UNIX
 #include "LineWatch.h"
 #include "PortLock.h"
 
@@ -12,11 +10,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifdef Q_OS_UNIX
 // The lock file that Qt Serial Port made for us, and what it says: the
 // device's, in the first lock folder that names this process.
 std::pair<QString, QByteArray> ourLockFile(const QString& device)
@@ -38,19 +34,16 @@ std::pair<QString, QByteArray> ourLockFile(const QString& device)
     }
     return {};
 }
-#endif
 
 } // namespace
 
 MachineLineKeeper::MachineLineKeeper(QObject* parent) : LineKeeper(parent)
 {
-#ifdef Q_OS_UNIX
     m_watch = new LineWatch(this);
     connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::lookAgain);
     connect(m_watch, &LineWatch::lockFileGone, this, &MachineLineKeeper::remakeLockFile);
     m_aheadWatch = new LineWatch(this);
     connect(m_aheadWatch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedAhead);
-#endif
 }
 
 MachineLineKeeper::~MachineLineKeeper() = default;
@@ -68,19 +61,13 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     m_device = device;
     m_places = places;
     const LineGuard guard(name, device, places);
-#ifdef Q_OS_UNIX
     // What others did before our own open counts; that open is ours.
     m_aheadWatch->readEvents();
     const Ahead ahead = device == m_aheadDevice ? m_ahead : Ahead::None;
-#else
-    const Ahead ahead = Ahead::None;
-#endif
     LineGuard::Claim claim = guard.claim();
-#ifdef Q_OS_UNIX
     m_aheadWatch->readEvents();
     if (device == m_aheadDevice)
         m_ahead = ahead;
-#endif
     if (claim.failure && !claim.holderUnknown)
         return claim.failure;
     m_held = std::move(claim.line);
@@ -126,13 +113,11 @@ void MachineLineKeeper::lookForOthers(bool refused)
 void MachineLineKeeper::keep()
 {
     m_kept = true;
-#ifdef Q_OS_UNIX
     m_aheadWatch->stop();
     m_ahead = Ahead::None;
     m_aheadDevice.clear();
     std::tie(m_lockFile, m_lockText) = ourLockFile(m_device);
     m_watch->start(m_device, m_lockFile);
-#endif
 }
 
 void MachineLineKeeper::release()
@@ -143,9 +128,7 @@ void MachineLineKeeper::release()
         m_ahead = Ahead::Unknown;
     m_look.cancel();
     m_awaitingAhead = false;
-#ifdef Q_OS_UNIX
     m_watch->stop();
-#endif
     m_held.release();
     ++m_claims; // an answer on its way is none
     m_lockFile.clear();
@@ -154,16 +137,13 @@ void MachineLineKeeper::release()
     if (!m_kept)
         return;
     m_kept = false;
-#ifdef Q_OS_UNIX
     // The line we held: watched from now on, it is known free if it was.
     m_aheadDevice = m_device;
     m_ahead = quiet && m_aheadWatch->start(m_device, {}) ? Ahead::Free : Ahead::Unknown;
-#endif
 }
 
 void MachineLineKeeper::lookAhead(const QString& device)
 {
-#ifdef Q_OS_UNIX
     if (m_kept || m_look.isLooking())
         return;
     if (device == m_aheadDevice && (m_ahead == Ahead::Free || m_ahead == Ahead::Looking))
@@ -176,9 +156,6 @@ void MachineLineKeeper::lookAhead(const QString& device)
     m_ahead = Ahead::Looking;
     m_look.start(deviceNameBytes(device),
                  [this](std::optional<qint64> opener) { aheadLooked(opener); });
-#else
-    Q_UNUSED(device);
-#endif
 }
 
 void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
@@ -216,7 +193,6 @@ void MachineLineKeeper::lookAgain()
 
 void MachineLineKeeper::remakeLockFile()
 {
-#ifdef Q_OS_UNIX
     if (m_lockFile.isEmpty())
         return;
     // While we hold the line the lock file says so, whoever removed it.
@@ -227,7 +203,6 @@ void MachineLineKeeper::remakeLockFile()
     const ssize_t written = ::write(file, m_lockText.constData(), size_t(m_lockText.size()));
     Q_UNUSED(written);
     ::close(file);
-#endif
 }
 
 std::unique_ptr<LineKeeper> makeMachineLineKeeper()

@@ -1,14 +1,12 @@
 #include "OpenerLook.h"
 
-#include <QCoreApplication>
-
-#ifdef Q_OS_UNIX
 #include "LineOpeners.h"
+
+#include <QCoreApplication>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#endif
 
 void OpenerLook::start(const QByteArray& device, Done done)
 {
@@ -18,15 +16,9 @@ void OpenerLook::start(const QByteArray& device, Done done)
     const quint64 look = ++m_look;
     const qint64 self = QCoreApplication::applicationPid();
     m_thread = std::thread([this, look, device, self, cancelled = m_cancelled] {
-#ifdef Q_OS_UNIX
         // Yields to the window's thread, where both share a processor.
         ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10);
         const std::optional<qint64> opener = otherOpener(device, self, *cancelled);
-#else
-        Q_UNUSED(device);
-        Q_UNUSED(self);
-        const std::optional<qint64> opener;
-#endif
         if (cancelled->load())
             return;
         // Joined before this object goes, so `this` is alive here; a call
