@@ -1,6 +1,5 @@
-#include "DeviceNames.h"
 #include "EndOnSignal.h"
-#include "PortLock.h"
+#include "LineHolders.h"
 #include "PtyPair.h"
 
 #include <QDeadlineTimer>
@@ -20,29 +19,6 @@
 namespace {
 
 constexpr int kPatienceMs = 20'000;
-
-// The lock files that stand for the device in the system's lock folders.
-QStringList lockFilesOf(const QString& device)
-{
-    QStringList found;
-    const QStringList names = lockFileNames(device, realDevicePath(device));
-    for (const char* folder : {"/run/lock", "/var/lock", "/tmp"})
-        for (const QString& name : names)
-            if (const QString path = QDir(QString::fromLatin1(folder)).filePath(name);
-                QFileInfo::exists(path) && !found.contains(QFileInfo(path).canonicalFilePath()))
-                found << QFileInfo(path).canonicalFilePath();
-    return found;
-}
-
-// Whether the process has the device open: its port is open on the line.
-bool holdsOpen(qint64 pid, const QString& device)
-{
-    const QDir handles(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& handle : handles.entryInfoList(QDir::Files | QDir::System))
-        if (handle.symLinkTarget() == device)
-            return true;
-    return false;
-}
 
 std::optional<void (*)(int)> handlerOf(int signal)
 {
