@@ -3,6 +3,7 @@
 // the cost per chunk must stay flat however long reception has run.
 #include "CommPort.h"
 #include "ReceptionController.h"
+#include "TextOnlyView.h"
 
 #include <QString>
 
@@ -29,16 +30,6 @@ public:
 
 private:
     size_t m_next = 0;
-};
-
-class TextOnlyView : public ReceptionView {
-public:
-    void showReceivedText(const QString& text) override { m_text = text; }
-    void setLampLit(Lamp, bool) override {}
-    void showPort(bool, const std::optional<PortFailure>&) override {}
-
-private:
-    QString m_text;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ReceptionController.h"
 #include "RecordFile.h"
 #include "Recorder.h"
+#include "TextOnlyView.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -45,16 +46,6 @@ public:
 private:
     bool m_changing = false;
     bool m_odd = false;
-};
-
-class TextOnlyView : public ReceptionView {
-public:
-    void showReceivedText(const QString& text) override { m_text = text; }
-    void setLampLit(Lamp, bool) override {}
-    void showPort(bool, const std::optional<PortFailure>&) override {}
-
-private:
-    QString m_text;
 };
 
 enum class Way { Bare, Recording, RecordingChanges };
