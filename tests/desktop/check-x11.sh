@@ -18,12 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: Xvfb says which one it took.
-exec {displayfd}>"$work/display"
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb "$work" 1280x1024x24
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # A home and a temporary folder of its own, to see what it leaves there.

@@ -18,6 +18,18 @@ until_true() {
     done
 }
 
+# start_xvfb WORK SCREEN: an X server of its own on a free display number,
+# which Xvfb says it took; its pid in $xvfb, the display exported as DISPLAY.
+start_xvfb() {
+    local work=$1 displayfd
+    exec {displayfd}>"$work/display"
+    Xvfb -displayfd "$displayfd" -screen 0 "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
+}
+
 # handles PID SIGNAL...: whether the process has a handler of its own for each
 # of these signals (names, as HUP), as /proc shows it: a signal sent from then
 # on tests the program, not the default action, which ends any program.

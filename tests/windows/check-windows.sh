@@ -84,12 +84,7 @@ trap cleanup EXIT
 
 # The display comes first: wine's desktop process, started with the first
 # wine process, draws every later window on its display.
-exec {displayfd}>"$work/display"
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work" 1024x768x24
 
 in_private wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 links_checked
