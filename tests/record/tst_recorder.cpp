@@ -2,6 +2,7 @@
 #include "FakeReception.h"
 #include "FormTable.h"
 #include "PortFailure.h"
+#include "RecordContents.h"
 #include "RecordFile.h"
 #include "RecordText.h"
 #include "Recorder.h"
@@ -13,14 +14,6 @@
 
 namespace {
 
-const QByteArray kHeader = "Data e ora,Dispositivo,Evento\n";
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A port's reason, worded here as the device it names.
 PortFailure reasonNamed(const QString& words)
 {
@@ -31,7 +24,7 @@ PortFailure reasonNamed(const QString& words)
 struct Recording {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("record.csv"));
-    std::variant<RecordFile, RecordFailure> opened = RecordFile::open(path, kHeader);
+    std::variant<RecordFile, RecordFailure> opened = RecordFile::open(path, kRecordHeader);
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 7, 123), QTimeZone(3600)};
     int port = 1;
     QStringList log;
@@ -69,16 +62,7 @@ struct Recording {
     }
 
     // The lines after the header, each without its time.
-    QList<QByteArray> changes() const
-    {
-        QList<QByteArray> lines = contentsOf(path).split('\n');
-        if (lines.value(0) + '\n' != kHeader || !lines.last().isEmpty())
-            return {"not a record: " + contentsOf(path)};
-        lines = lines.mid(1, lines.size() - 2);
-        for (QByteArray& line : lines)
-            line = line.mid(line.indexOf(',') + 1);
-        return lines;
-    }
+    QList<QByteArray> changes() const { return changesIn(contentsOf(path)); }
 };
 
 } // namespace
@@ -160,9 +144,9 @@ private Q_SLOTS:
         recording.play("F");
         recording.play("P");
         QCOMPARE(contentsOf(recording.path),
-                 kHeader + "2026-12-24T09:41:07.123+01:00,COM 1,Porta aperta\n"
-                           "2026-12-24T09:41:09.000+01:00,Dispositivo 1,Accende\n"
-                           "2026-12-25T09:41:09.000+01:00,Dispositivo 1,Spegne\n");
+                 kRecordHeader + "2026-12-24T09:41:07.123+01:00,COM 1,Porta aperta\n"
+                                 "2026-12-24T09:41:09.000+01:00,Dispositivo 1,Accende\n"
+                                 "2026-12-25T09:41:09.000+01:00,Dispositivo 1,Spegne\n");
     }
 
     // The view behind it draws exactly what it would draw without a record.
@@ -213,7 +197,7 @@ private Q_SLOTS:
     // goes on showing every one.
     void failedWriteIsSaidOnce()
     {
-        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kHeader);
+        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
         QStringList log;
         FakeView shown(log);

@@ -3,6 +3,7 @@
 #include "MSComm.h"
 #include "PtyPair.h"
 #include "ReceptionController.h"
+#include "RecordContents.h"
 #include "RecordFile.h"
 #include "Recorder.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kPatienceMs = 20'000;
-const QByteArray kHeader = "Data e ora,Dispositivo,Evento\n";
 const QChar SYN{0x16};
 
 // Reception on a pseudo-terminal with its panel recorded, on a clock that the
@@ -24,7 +24,7 @@ struct RecordedLine {
     PtyPair pty;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("record.csv"));
-    std::variant<RecordFile, RecordFailure> opened = RecordFile::open(path, kHeader);
+    std::variant<RecordFile, RecordFailure> opened = RecordFile::open(path, kRecordHeader);
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 0), QTimeZone(3600)};
     QStringList log;
     FakeView view{log};
@@ -84,11 +84,7 @@ struct RecordedLine {
         return true;
     }
 
-    QByteArray record() const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray record() const { return contentsOf(path); }
 
     int sent = 0; // characters taken so far
 };
@@ -145,7 +141,7 @@ private Q_SLOTS:
         for (const QString& step : steps)
             QVERIFY2(line.play(step), qPrintable(step));
         lines.replace("DEVICE", line.pty.device().toUtf8());
-        QCOMPARE(line.record(), kHeader + lines);
+        QCOMPARE(line.record(), kRecordHeader + lines);
     }
 };
 

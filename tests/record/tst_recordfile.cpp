@@ -1,3 +1,4 @@
+#include "RecordContents.h"
 #include "RecordFile.h"
 
 #include <QDir>
@@ -12,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QByteArray kHeader = "Data e ora,Dispositivo,Evento\n";
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The descriptor of this process that has the file open, or -1.
 int descriptorOf(const QString& path)
@@ -42,10 +35,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("missing: made, header first") << false << QByteArray() << kHeader + "a\n";
-        QTest::newRow("empty: header first") << true << QByteArray() << kHeader + "a\n";
-        QTest::newRow("holding a record: appended to, no header") << true << kHeader + "old\n"
-                                                                  << kHeader + "old\na\n";
+        QTest::newRow("missing: made, header first")
+            << false << QByteArray() << kRecordHeader + "a\n";
+        QTest::newRow("empty: header first") << true << QByteArray() << kRecordHeader + "a\n";
+        QTest::newRow("holding a record: appended to, no header") << true << kRecordHeader + "old\n"
+                                                                  << kRecordHeader + "old\na\n";
     }
     void headerOnlyWhenNew()
     {
@@ -59,7 +53,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(before), before.size());
         }
-        auto opened = RecordFile::open(path, kHeader);
+        auto opened = RecordFile::open(path, kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
         QVERIFY(!std::get<RecordFile>(opened).write("a\n"));
         QCOMPARE(contentsOf(path), after);
@@ -71,17 +65,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("record.csv");
-        auto opened = RecordFile::open(path, kHeader);
+        auto opened = RecordFile::open(path, kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
         RecordFile& file = std::get<RecordFile>(opened);
         QVERIFY(!file.write("one\n"));
-        QCOMPARE(contentsOf(path), kHeader + "one\n");
+        QCOMPARE(contentsOf(path), kRecordHeader + "one\n");
         QFile other(path);
         QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Append));
         QCOMPARE(other.write("other\n"), 6);
         other.close();
         QVERIFY(!file.write("two\n"));
-        QCOMPARE(contentsOf(path), kHeader + "one\nother\ntwo\n");
+        QCOMPARE(contentsOf(path), kRecordHeader + "one\nother\ntwo\n");
     }
 
     void modeAndDescriptor_data()
@@ -101,7 +95,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("record.csv");
         const mode_t saved = ::umask(mode_t(umask));
-        auto opened = RecordFile::open(path, kHeader);
+        auto opened = RecordFile::open(path, kRecordHeader);
         ::umask(saved);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
         struct stat status {};
@@ -129,7 +123,7 @@ private Q_SLOTS:
         QFile file(dir.filePath("file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         const QString path = QDir::cleanPath(dir.filePath(name));
-        const auto opened = RecordFile::open(path, kHeader);
+        const auto opened = RecordFile::open(path, kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFailure>(opened));
         const RecordFailure& failure = std::get<RecordFailure>(opened);
         QCOMPARE(failure.stage, RecordFailure::Stage::Open);
@@ -140,7 +134,7 @@ private Q_SLOTS:
     // A full disk: the open succeeds, the write says why it failed.
     void fullDiskFailsTheWrite()
     {
-        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kHeader);
+        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
         const auto failure = std::get<RecordFile>(opened).write("a\n");
         QVERIFY(failure);

@@ -1,6 +1,7 @@
 #include "LineHolders.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
+#include "RecordContents.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,20 +26,15 @@ QProcessEnvironment withoutDesktop()
     return environment;
 }
 
-// The record's lines without the header and without their times.
-QList<QByteArray> changesIn(const QByteArray& record)
+// The lines of a record on standard output (no header) or in a file (after
+// its header), without their times.
+QList<QByteArray> changesOf(const QByteArray& record)
 {
     QList<QByteArray> changes;
     for (const QByteArray& line : record.split('\n'))
-        if (!line.isEmpty() && line != "Data e ora,Dispositivo,Evento")
+        if (!line.isEmpty() && line + '\n' != kRecordHeader)
             changes << line.mid(line.indexOf(',') + 1);
     return changes;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The built program, its output gathered as it comes.
@@ -145,7 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(program.out.contains(kIdle), kPatienceMs);
         QCOMPARE(::kill(pid_t(program.pid()), signal), 0);
         QCOMPARE(program.ended(), 0);
-        QCOMPARE(changesIn(program.out),
+        QCOMPARE(changesOf(program.out),
                  (QList<QByteArray>{"COM 1,Porta aperta", "Dispositivo 1,Accende", kIdle.trimmed(),
                                     "COM 1,Porta chiusa"}));
         QVERIFY(!program.out.startsWith("Data e ora")); // not a new file: no header
@@ -167,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
         QCOMPARE(program.ended(), 0);
         QCOMPARE(program.out, QByteArray());
-        QCOMPARE(changesIn(contentsOf(record)),
+        QCOMPARE(changesOf(contentsOf(record)),
                  (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
     }
 
@@ -192,7 +188,7 @@ private Q_SLOTS:
     {
         Program program({"--no-window", "--com1", "/nonexistent/sorvane-record"}, withoutDesktop());
         QCOMPARE(program.ended(), 1);
-        const QList<QByteArray> changes = changesIn(program.out);
+        const QList<QByteArray> changes = changesOf(program.out);
         QCOMPARE(changes.size(), 1);
         QVERIFY2(changes[0].startsWith(
                      "COM 1,\"Impossibile aprire /nonexistent/sorvane-record: il dispositivo "
@@ -220,7 +216,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(contentsOf(record).contains(kIdle), kPatienceMs);
         QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
         QCOMPARE(program.ended(), 0);
-        QCOMPARE(changesIn(contentsOf(record)),
+        QCOMPARE(changesOf(contentsOf(record)),
                  (QList<QByteArray>{"COM 1,Porta aperta", "Dispositivo 2,Accende", kIdle.trimmed(),
                                     "COM 1,Porta chiusa"}));
         QCOMPARE(program.out, QByteArray());

@@ -3,6 +3,7 @@
 #include "PacedLine.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
+#include "RecordContents.h"
 #include "RecordFile.h"
 #include "Recorder.h"
 #include "StderrCapture.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kPatienceMs = 20'000;
-const QByteArray kHeader = "Data e ora,Dispositivo,Evento\n";
 
 // The program's window with its panel recorded in a file, COM 1 and COM 2 on
 // two pseudo-terminals.
@@ -32,7 +32,7 @@ struct RecordedWindow {
                            &recorder};
     FormAccess ui{window.form()};
 
-    explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kHeader))
+    explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kRecordHeader))
     {
         comm = &window.form().comm1();
         // No idle timeout on the test's own time: its lines are tested on a
@@ -54,24 +54,6 @@ struct RecordedWindow {
         return QTest::qWaitFor([this] { return comm->portOpen(); }, kPatienceMs);
     }
 };
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The record's lines after the header, without their times.
-QList<QByteArray> changesIn(const QByteArray& record)
-{
-    QList<QByteArray> lines = record.split('\n');
-    if (lines.value(0) + '\n' != kHeader || !lines.last().isEmpty())
-        return {"not a record: " + record};
-    lines = lines.mid(1, lines.size() - 2);
-    for (QByteArray& line : lines)
-        line = line.mid(line.indexOf(',') + 1);
-    return lines;
-}
 
 } // namespace
 
