@@ -67,7 +67,7 @@ done
 echo "PASS: the program file carries its icon (32 x 32, 16 x 16) and its version, in Italian"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-windows.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 unset SORVANE_COM1 SORVANE_COM2 QT_QPA_PLATFORM WAYLAND_DISPLAY
 in_private() { "$shared/in-private-dev" "$@"; }
 links_checked() { "$shared/check-com-links" || fail "a COM link leads elsewhere than a pseudo-terminal"; }
