@@ -1,5 +1,6 @@
 #include "Configuration.h"
 
+#include "BrokerFile.h"
 #include "CommandLine.h"
 #include "DeviceNames.h"
 #include "PortsFile.h"
@@ -37,6 +38,21 @@ Configuration Configuration::from(const CommandLine& commandLine, const Environm
     configuration.record = commandLine.record;
     if (!configuration.window && !configuration.record)
         configuration.record = QStringLiteral("-");
+
+    const BrokerFile broker =
+        BrokerFile::readAll(folders.filesNamed(QString::fromLatin1(BrokerFile::kFileName)));
+    configuration.warnings << broker.warnings;
+    const auto either = [](const std::optional<QString>& given,
+                           const std::optional<QString>& inFile) { return given ? given : inFile; };
+    if (const auto url = either(commandLine.mqtt, broker.url)) {
+        configuration.broker = BrokerRequest{
+            *url,
+            either(commandLine.mqttTopic, broker.topic),
+            either(commandLine.mqttCredentials, broker.credentials),
+            either(commandLine.mqttCa, broker.ca),
+            commandLine.mqttDiscovery || broker.discovery.value_or(false),
+        };
+    }
     return configuration;
 }
 

@@ -3,8 +3,11 @@
 #include "RecordText.h"
 #include "Recorder.h"
 
-ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder)
-    : m_form(ports), m_view(recorder ? static_cast<ReceptionView&>(*recorder) : m_form)
+ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder,
+                                 ReceptionView* front)
+    : m_form(ports), m_view(front      ? *front
+                            : recorder ? static_cast<ReceptionView&>(*recorder)
+                                       : m_form)
 {
     if (recorder) {
         recorder->showOn(m_form);

@@ -11,10 +11,12 @@ class Recorder;
 // timer, showing on the window and driven by what the user does there; the
 // window's closing ends reception. A recorder, when given, stands in front of
 // the window, hears all that it is shown, and has the window say why when it
-// stops.
+// stops. A view in front of both (the publisher), when given, hears reception
+// first and hands on to the recorder.
 class ReceptionWindow {
 public:
-    explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr);
+    explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr,
+                             ReceptionView* front = nullptr);
     ReceptionWindow(const ReceptionWindow&) = delete;
     ReceptionWindow& operator=(const ReceptionWindow&) = delete;
 
@@ -22,6 +24,6 @@ public:
 
 private:
     Form1 m_form;
-    ReceptionView& m_view; // the window, or the recorder in front of it
+    ReceptionView& m_view; // the window, or the views in front of it
     ReceptionController m_reception{m_form.comm1(), m_view};
 };

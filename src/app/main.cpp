@@ -18,12 +18,20 @@
 #include "Version.h"
 #include "Windowless.h"
 
+#ifdef SORVANE_MQTT
+#include "BrokerText.h"
+#include "PublishSettings.h"
+#include "Publishing.h"
+#endif
+
 #include <QApplication>
 #include <QDateTime>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -33,30 +41,115 @@ void tell(const QString& why)
     std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
-// The record of what the panel shows, when one is asked for: its file and
-// the recorder that writes it.
+QString reasonOf(const PortFailure& reason, bool open)
+{
+    return reasonText(reason, open);
+}
+
+// The lines of the record of what the panel shows, when a record or the
+// broker is asked for: the file, when there is one, and the recorder that
+// makes them.
 struct Record {
-    RecordFile file;
+    std::optional<RecordFile> file;
     Recorder recorder;
 
-    Record(RecordFile opened, std::function<int()> port)
-        : file(std::move(opened)),
-          recorder(file,
-                   {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                    [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
+    Record(std::optional<RecordFile> opened, std::function<int()> port)
+        : file(std::move(opened)), recorder(makeRecorder(file, std::move(port)))
     {
+    }
+
+private:
+    static Recorder makeRecorder(std::optional<RecordFile>& file, std::function<int()> port)
+    {
+        Recorder::Sources sources{[] { return QDateTime::currentDateTime(); }, std::move(port),
+                                  &reasonOf};
+        return file ? Recorder(*file, std::move(sources)) : Recorder(std::move(sources));
     }
 };
 
+#ifdef SORVANE_MQTT
+// The panel on the broker, in front of the record: the record's lines go as
+// its events, the broker's state on standard error and in the record.
+std::unique_ptr<Publishing> startPublishing(const std::optional<PublishSettings>& settings,
+                                            Record& record)
+{
+    if (!settings)
+        return nullptr;
+    auto publishing =
+        std::make_unique<Publishing>(*settings, &reasonOf, QString::fromLatin1(kVersion));
+    Publishing* published = publishing.get();
+    publishing->publisher().showOn(record.recorder);
+    record.recorder.onLine([published](const QStringList& fields) { published->addEvent(fields); });
+    QObject::connect(published, &Publishing::said, published,
+                     [&record](const QString& source, const QString& event) {
+                         tell(source + u' ' + event);
+                         record.recorder.note(source, event);
+                     });
+    return publishing;
+}
+#else
+// Without libmosquitto, nothing of the broker is built.
+struct PublishSettings {};
+struct Publishing {};
+std::unique_ptr<Publishing> startPublishing(const std::optional<PublishSettings>&, Record&)
+{
+    return nullptr;
+}
+#endif
+
+// The view reception shows on: the publisher in front of the record, else the
+// record.
+ReceptionView& frontOf(Record& record, const std::unique_ptr<Publishing>& publishing)
+{
+#ifdef SORVANE_MQTT
+    if (publishing)
+        return publishing->publisher();
+#else
+    Q_UNUSED(publishing);
+#endif
+    return record.recorder;
+}
+
+void endPublishing(const std::unique_ptr<Publishing>& publishing)
+{
+#ifdef SORVANE_MQTT
+    if (publishing)
+        publishing->end();
+#else
+    Q_UNUSED(publishing);
+#endif
+}
+
+// The broker asked for, checked before anything is shown or opened: nothing
+// when none is asked for; one line and status 2 when it is unsound.
+std::variant<std::optional<PublishSettings>, int> brokerSettings(const Configuration& configuration)
+{
+    if (!configuration.broker)
+        return std::optional<PublishSettings>();
+#ifdef SORVANE_MQTT
+    auto settings = PublishSettings::from(*configuration.broker, QSysInfo::machineHostName());
+    if (const auto* problem = std::get_if<QString>(&settings)) {
+        tell(*problem);
+        return 2;
+    }
+    return std::optional(std::get<PublishSettings>(settings));
+#else
+    tell(QStringLiteral("This build of the program has no MQTT: it was made without "
+                        "libmosquitto, so --mqtt and mqtt.conf cannot be followed."));
+    return 2;
+#endif
+}
+
 int receiveWithoutWindow(int argc, char* argv[], Record& record, const Configuration& configuration,
-                         EndOnSignal& endOnSignal)
+                         const std::optional<PublishSettings>& broker, EndOnSignal& endOnSignal)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvane"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     record.recorder.onFailure(
         [](const RecordFailure& failure) { tell(recordText::failure(failure)); });
-    Windowless reception(configuration.ports, record.recorder);
+    const std::unique_ptr<Publishing> publishing = startPublishing(broker, record);
+    Windowless reception(configuration.ports, frontOf(record, publishing));
     QObject::connect(&endOnSignal, &EndOnSignal::received, &app, [&reception] {
         reception.end();
         QCoreApplication::quit();
@@ -67,6 +160,7 @@ int receiveWithoutWindow(int argc, char* argv[], Record& record, const Configura
     QTimer::singleShot(0, &reception, &Windowless::start);
     const int status = app.exec();
     record.recorder.finish();
+    endPublishing(publishing);
     return status;
 }
 
@@ -102,6 +196,10 @@ int main(int argc, char* argv[])
         opened.emplace(std::move(std::get<RecordFile>(file)));
         outliveGoneReaders();
     }
+    const auto broker = brokerSettings(configuration);
+    if (const int* status = std::get_if<int>(&broker))
+        return *status;
+    const auto& publishTo = std::get<std::optional<PublishSettings>>(broker);
 
     // Ended from its terminal, the program ends as through its close box.
     // The handlers come before anything that must be undone, and outlive the
@@ -110,8 +208,8 @@ int main(int argc, char* argv[])
     EndOnSignal endOnSignal;
 
     if (!configuration.window) {
-        Record record(std::move(*opened), [] { return 1; });
-        return receiveWithoutWindow(argc, argv, record, configuration, endOnSignal);
+        Record record(std::move(opened), [] { return 1; });
+        return receiveWithoutWindow(argc, argv, record, configuration, publishTo, endOnSignal);
     }
 
     SessionGuard sessionGuard;
@@ -129,16 +227,27 @@ int main(int argc, char* argv[])
     // The record names the port that the window has chosen.
     const MSComm* comm = nullptr;
     std::optional<Record> record;
-    if (opened)
-        record.emplace(std::move(*opened), [&comm] { return comm ? comm->commPort() : 1; });
-    ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr);
+    if (opened || publishTo)
+        record.emplace(std::move(opened), [&comm] { return comm ? comm->commPort() : 1; });
+    const std::unique_ptr<Publishing> publishing =
+        record ? startPublishing(publishTo, *record) : nullptr;
+    ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr,
+                           record ? &frontOf(*record, publishing) : nullptr);
     Form1& form = window.form();
     comm = &form.comm1();
+#ifdef SORVANE_MQTT
+    if (publishing)
+        QObject::connect(publishing.get(), &Publishing::said, &form,
+                         [&form](const QString& source, const QString& event, bool trouble) {
+                             form.showBrokerTrouble(trouble ? source + u' ' + event : QString());
+                         });
+#endif
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();
     form.show();
     const int status = app.exec();
     if (record)
         record->recorder.finish();
+    endPublishing(publishing);
     return status;
 }

@@ -6,9 +6,11 @@
 #include "RecordText.h"
 #include "RecordTime.h"
 
-Recorder::Recorder(RecordFile& file, Sources sources) : m_file(file), m_sources(std::move(sources))
+Recorder::Recorder(RecordFile& file, Sources sources) : m_file(&file), m_sources(std::move(sources))
 {
 }
+
+Recorder::Recorder(Sources sources) : m_sources(std::move(sources)) {}
 
 void Recorder::finish()
 {
@@ -76,9 +78,12 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
 
 void Recorder::write(const QString& device, const QString& change)
 {
-    if (m_stopped)
+    const QStringList fields{recordTime(m_sources.clock()), device, change};
+    if (m_onLine)
+        m_onLine(fields);
+    if (m_stopped || !m_file)
         return;
-    const auto failure = m_file.write(csvLine({recordTime(m_sources.clock()), device, change}));
+    const auto failure = m_file->write(csvLine(fields));
     if (!failure)
         return;
     m_stopped = true;

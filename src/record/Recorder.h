@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -29,16 +30,26 @@ public:
         std::function<QString(const PortFailure&, bool portOpen)> reason;
     };
     using FailureHandler = std::function<void(const RecordFailure&)>;
+    // A line's three fields, as the record has them: its time, the device,
+    // what changed.
+    using LineHandler = std::function<void(const QStringList& fields)>;
 
     Recorder(RecordFile& file, Sources sources);
+    // The same lines, made for their hearers alone: no file is written.
+    explicit Recorder(Sources sources);
 
     // The view that draws what reception shows.
     void showOn(ReceptionView& shown) { m_shown = &shown; }
     // Hears of the first failed write, after which the record stops and
     // reception goes on.
     void onFailure(FailureHandler handler) { m_onFailure = std::move(handler); }
+    // Hears each line as it is made, whether or not the file takes it.
+    void onLine(LineHandler handler) { m_onLine = std::move(handler); }
     // The program ends: a port the record last said open closes with it.
     void finish();
+    // A line of its own about something else the panel tells (the broker
+    // reached or lost): its source and what happened.
+    void note(const QString& source, const QString& event) { write(source, event); }
 
     // ReceptionView
     void showReceivedText(const QString& text) override;
@@ -50,10 +61,11 @@ private:
     void recordPort(bool open, const std::optional<PortFailure>& reason);
     void write(const QString& device, const QString& change);
 
-    RecordFile& m_file;
+    RecordFile* m_file = nullptr; // none: the lines go to their hearer alone
     Sources m_sources;
     ReceptionView* m_shown = nullptr;
     FailureHandler m_onFailure;
+    LineHandler m_onLine;
     bool m_stopped = false;            // a write failed: the record ends there
     std::optional<Lamp> m_setLit;      // the device lamp lit now, as the lamps were set
     std::optional<Lamp> m_recordedLit; // and as the record last said

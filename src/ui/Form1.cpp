@@ -247,10 +247,16 @@ void Form1::showRecordFailure(const QString& why)
     std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
-// The record's failure holds whatever the port does.
+void Form1::showBrokerTrouble(const QString& why)
+{
+    m_brokerTrouble = why;
+    showPortToolTip();
+}
+
+// The record's failure and the broker's trouble hold whatever the port does.
 void Form1::showPortToolTip()
 {
-    QStringList lines{m_portReason, m_recordFailure};
+    QStringList lines{m_portReason, m_recordFailure, m_brokerTrouble};
     lines.removeAll(QString());
     lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
 }

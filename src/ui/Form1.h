@@ -33,6 +33,9 @@ public:
     // Why the record of the panel stopped: on standard error, and in the port
     // lamp's tool tip, below the port's reason, from now on.
     void showRecordFailure(const QString& why);
+    // Why the panel does not reach its broker, in the port lamp's tool tip
+    // below the rest; empty once it does.
+    void showBrokerTrouble(const QString& why);
 
 Q_SIGNALS:
     void portChosen(int port);            // COM 1 or COM 2
@@ -72,4 +75,5 @@ private:
     std::array<Shape*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
+    QString m_brokerTrouble; // why the broker is not reached
 };
