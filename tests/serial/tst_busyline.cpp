@@ -108,9 +108,9 @@ int makeOwnLine()
 // not open.
 int openWithoutFreeDescriptors()
 {
-    MSComm comm;
+    SerialComponent comm;
     QString why = "opened";
-    QObject::connect(&comm, &MSComm::failed, &comm,
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
                      [&why](const PortFailure& failure) { why = failureText(failure); });
     // Once with descriptors to spare, so that a sanitizer's first look at
     // these calls needs none.
@@ -307,7 +307,7 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         const QString why = clickReceive();
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY2(why.startsWith("Impossibile aprire " + named + ": "), qPrintable(why));
         QVERIFY2(why.contains(program + " (PID " + pid + ")"), qPrintable(why));
@@ -323,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
@@ -340,7 +341,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
         QVERIFY(!QFile::exists(lock.path)); // nor did ours stay behind
@@ -362,7 +364,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
         ui.click(ui.button("Command1"));
@@ -374,7 +377,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY(!ui.lamp("Shape1")->isLit());
             QVERIFY2(why.contains(qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")), qPrintable(why));
             return;
@@ -398,7 +401,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
                                   qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
                                   "), secondo il file di blocco " +
@@ -429,7 +432,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QCOMPARE(why, "Impossibile aprire " + m_device +
                               ": la linea è aperta in esclusiva da un altro programma.");
             return;
@@ -474,7 +477,7 @@ private Q_SLOTS:
         QFETCH(QString, never);
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
@@ -510,7 +513,7 @@ private Q_SLOTS:
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
             QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
@@ -535,7 +538,8 @@ private Q_SLOTS:
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
@@ -555,7 +559,7 @@ private Q_SLOTS:
                               QString::number(other.processId()) + ")"),
                  qPrintable(why));
         FormAccess ui{*m_line.form};
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
 
         other.write("\n");
@@ -604,7 +608,7 @@ private Q_SLOTS:
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY2(!why.contains("numero"), qPrintable(why));
-        QVERIFY(!FormAccess{*m_line.form}.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!FormAccess{*m_line.form}.get<SerialComponent>("MSComm1")->portOpen());
     }
 
     void tooManyOpenFilesIsSaidInWords()
@@ -640,7 +644,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir folder;
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.lockFolders = {folder.path()};
         comm->setLinePlaces(places);
@@ -687,7 +691,7 @@ private Q_SLOTS:
         list.write(line.arg(name).toLatin1());
         list.close();
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
@@ -744,7 +748,8 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, com1);
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         if (maker == "socat") {
             QFile other(farEnd);
@@ -766,7 +771,8 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         StderrCapture stderrOutput;
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -806,7 +812,8 @@ private Q_SLOTS:
         const QString lock = folder + "/" + lockFileName(m_device);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(QFile::exists(lock));
         QFile written(lock);
         QVERIFY(written.open(QIODevice::ReadOnly));
