@@ -217,6 +217,8 @@ private Q_SLOTS:
         QCOMPARE(failures.said.size(), 1); // said before the open returned
         QCOMPARE(failures.said[0].kind(), Kind::Missing);
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
+        // The reason is about COM 2, and names it.
+        QCOMPARE(std::get<PortFailure::Missing>(failures.said[0].what).port, 2);
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
