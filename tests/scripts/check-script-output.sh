@@ -40,8 +40,7 @@ cat >"$work/bin/id" <<'TOOL'
 #!/bin/bash
 echo "${SORVANE_CHECK_UID:?}"
 TOOL
-chmod +x "$work/bin"/*
-chmod -R a+rX "$work"
+chmod +x "$work/bin"/{cmake,dpkg-query,apt-get,id}
 
 # run_script UID MISSING ARGS...: ./run ARGS as that user, seen by the script,
 # with those packages missing; stdout in out, stderr in err, status in $status.
