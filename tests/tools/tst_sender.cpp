@@ -490,9 +490,30 @@ private Q_SLOTS:
         QCOMPARE(sender.exitCode(), 0);
     }
 
-    // Asked for, the usage goes to standard output and is no mistake.
+    // Asked for, the usage goes to standard output and is no mistake; it
+    // explains every option, the line that --pty prints, the words of a
+    // script and the command characters.
+    void printsHelp_data()
+    {
+        QTest::addColumn<QByteArray>("explains");
+        QTest::newRow("--device") << QByteArray("--device PATH  sends on the serial device PATH");
+        QTest::newRow("--pty") << QByteArray("--pty          makes a virtual line");
+        QTest::newRow("the DEVICE line") << QByteArray("DEVICE /dev/pts/N");
+        QTest::newRow("what the DEVICE line names")
+            << QByteArray("naming the device end that the receiver opens");
+        QTest::newRow("--repeat") << QByteArray("--repeat       plays the script again");
+        QTest::newRow("--fast") << QByteArray("--fast         sends without the 300 bit/s");
+        QTest::newRow("--help") << QByteArray("--help         prints this help");
+        QTest::newRow("one telegram") << QByteArray("C      one telegram");
+        QTest::newRow("N telegrams") << QByteArray("C*N    N telegrams of C");
+        QTest::newRow("a pause") << QByteArray("NNNms  a pause");
+        QTest::newRow("F and P") << QByteArray("F  device 1 switched on     P  device 1 switched off");
+        QTest::newRow("Z and d") << QByteArray("Z  device 2 switched on     d  device 2 switched off");
+        QTest::newRow("the exit status") << QByteArray("Exit status: 0 when");
+    }
     void printsHelp()
     {
+        QFETCH(QByteArray, explains);
         QProcess sender;
         sender.start(SENDER_PATH, {"--help"});
         QVERIFY(sender.waitForFinished(kPatienceMs));
@@ -503,6 +524,7 @@ private Q_SLOTS:
         QVERIFY2(usage.startsWith("usage: sorvane-sender (--device PATH | --pty) [--repeat] "
                                   "[--fast] WORD...\n"),
                  usage.constData());
+        QVERIFY2(usage.contains(explains), usage.constData());
     }
 
     // Refused starts send nothing: not a character on the line, no DEVICE line.

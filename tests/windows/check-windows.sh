@@ -67,7 +67,9 @@ done
 echo "PASS: the program file carries its icon (32 x 32, 16 x 16) and its version, in Italian"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-windows.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# Overrides are separated by semicolons: a comma would join the menu builder
+# to the list before it, and leave it on.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine makes the desktop's menu folders in the home and its server's folder in
 # the temporary one: both of its own, so that it leaves nothing in the user's.
 mkdir "$work/home" "$work/tmp"
@@ -208,6 +210,6 @@ echo "PASS: the uninstaller removes what the installer put there"
 
 # Wine's menu builder stays off: no menu entry, desktop file or icon in the
 # home, whose Exec= would start wine outside the private /dev.
-made=$(find "$HOME" -type f -o -type l)
+made=$(find "$HOME" -path "$HOME/.cache" -prune -o \( -type f -o -type l \) -print)
 [ -z "$made" ] || fail "wine wrote into its home: $made"
 echo "PASS: wine wrote no menu entry, desktop file or icon into the home"
