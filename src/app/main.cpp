@@ -7,13 +7,13 @@
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "FailureText.h"
-#include "MSComm.h"
 #include "ParentConsole.h"
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "RecordFile.h"
 #include "RecordText.h"
 #include "Recorder.h"
+#include "SerialComponent.h"
 #include "SessionGuard.h"
 #include "Version.h"
 #include "Windowless.h"
@@ -127,12 +127,12 @@ int main(int argc, char* argv[])
     installAccessibleFactory();
 
     // The record names the port that the window has chosen.
-    const MSComm* comm = nullptr;
+    const SerialComponent* comm = nullptr;
     std::optional<Record> record;
     if (opened)
         record.emplace(std::move(*opened), [&comm] { return comm ? comm->commPort() : 1; });
     ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr);
-    Form1& form = window.form();
+    MainWindow& form = window.form();
     comm = &form.comm1();
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();

@@ -1,8 +1,8 @@
 #include "CpuTime.h"
 #include "FakeLineKeeper.h"
 #include "FakeSerialLine.h"
-#include "MSComm.h"
 #include "PtyPair.h"
+#include "SerialComponent.h"
 
 #include "DeviceNames.h"
 
@@ -31,9 +31,9 @@ using Kind = PortFailure::Kind;
 // What the component said about its failures.
 struct Failures {
     QList<PortFailure> said;
-    explicit Failures(MSComm& comm)
+    explicit Failures(SerialComponent& comm)
     {
-        QObject::connect(&comm, &MSComm::failed, &comm,
+        QObject::connect(&comm, &SerialComponent::failed, &comm,
                          [this](const PortFailure& failure) { said << failure; });
     }
     QString last() const
@@ -47,7 +47,7 @@ struct Failures {
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
 struct Line {
     PtyPair pty;
-    MSComm comm;
+    SerialComponent comm;
     Failures failures{comm};
 
     Line()
@@ -68,7 +68,7 @@ struct Line {
 struct FakeLine {
     FakeSerialLine* line = new FakeSerialLine;
     FakeLineKeeper* keeper = new FakeLineKeeper;
-    MSComm comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
+    SerialComponent comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
     Failures failures{comm};
 
     FakeLine()
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void signalsArrivals()
     {
         Line line;
-        QSignalSpy arrived(&line.comm, &MSComm::dataArrived);
+        QSignalSpy arrived(&line.comm, &SerialComponent::dataArrived);
         QVERIFY(line.open());
         QVERIFY(line.pty.send("x"));
         QVERIFY(arrived.wait(2000));
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
     void missingDeviceStaysClosed()
     {
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com2 = PortChoice{"/nonexistent/ttyUSB9"}});
         Failures failures(comm);
         QVERIFY(comm.setCommPort(2));
@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         Line line;
         QVERIFY(line.open());
-        MSComm second;
+        SerialComponent second;
         second.setPortConfiguration(line.comm.portConfiguration());
         Failures failures(second);
         second.setPortOpen(true);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
         const QByteArray line = sender.readLine().trimmed();
         QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com1 = PortChoice{QString::fromLocal8Bit(line.mid(7))}});
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
@@ -287,7 +287,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(true); // during the look: changes nothing
         QVERIFY(!fake.comm.portOpen());
@@ -305,7 +305,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(false);
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
@@ -334,7 +334,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.keeper->answer(PortFailure::HeldOpen{{"minicom", 4242}});
         QVERIFY(!fake.comm.portOpen());
@@ -365,8 +365,8 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.comm.setPortOpen(true);
-        QSignalSpy warned(&fake.comm, &MSComm::warned);
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy warned(&fake.comm, &SerialComponent::warned);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         const PortFailure other = PortFailure::AlsoOpened{{"cat", 77}};
         fake.keeper->othersOpen(other);
         QCOMPARE(warned.size(), 1);

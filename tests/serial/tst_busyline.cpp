@@ -108,9 +108,9 @@ int makeOwnLine()
 // not open.
 int openWithoutFreeDescriptors()
 {
-    MSComm comm;
+    SerialComponent comm;
     QString why = "opened";
-    QObject::connect(&comm, &MSComm::failed, &comm,
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
                      [&why](const PortFailure& failure) { why = failureText(failure); });
     // Once with descriptors to spare, so that a sanitizer's first look at
     // these calls needs none.
@@ -296,7 +296,7 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         const QString why = clickReceive();
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY2(why.startsWith("Impossibile aprire " + named + ": "), qPrintable(why));
         QVERIFY2(why.contains(program + " (PID " + pid + ")"), qPrintable(why));
@@ -312,7 +312,8 @@ private Q_SLOTS:
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
@@ -329,7 +330,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
         QVERIFY(!QFile::exists(lock.path)); // nor did ours stay behind
@@ -351,7 +353,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
         ui.click(ui.button("Command1"));
@@ -363,7 +366,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY(!ui.lamp("Shape1")->isLit());
             QVERIFY2(why.contains(qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")), qPrintable(why));
             return;
@@ -387,7 +390,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
                                   qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
                                   "), secondo il file di blocco " +
@@ -418,7 +421,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QCOMPARE(why, "Impossibile aprire " + m_device +
                               ": la linea è aperta in esclusiva da un altro programma.");
             return;
@@ -478,7 +481,7 @@ private Q_SLOTS:
         QFETCH(QString, never);
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
@@ -521,7 +524,7 @@ private Q_SLOTS:
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
             QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
@@ -546,7 +549,8 @@ private Q_SLOTS:
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
@@ -566,7 +570,7 @@ private Q_SLOTS:
                               QString::number(other.processId()) + ")"),
                  qPrintable(why));
         FormAccess ui{*m_line.form};
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
 
         other.write("\n");
@@ -615,7 +619,7 @@ private Q_SLOTS:
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY2(!why.contains("numero"), qPrintable(why));
-        QVERIFY(!FormAccess{*m_line.form}.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!FormAccess{*m_line.form}.get<SerialComponent>("MSComm1")->portOpen());
     }
 
     void tooManyOpenFilesIsSaidInWords()
@@ -651,7 +655,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir folder;
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.lockFolders = {folder.path()};
         comm->setLinePlaces(places);
@@ -698,7 +702,7 @@ private Q_SLOTS:
         list.write(line.arg(name).toLatin1());
         list.close();
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
@@ -755,7 +759,8 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, com1);
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         if (maker == "socat") {
             QFile other(farEnd);
@@ -777,7 +782,8 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         StderrCapture stderrOutput;
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -817,7 +823,8 @@ private Q_SLOTS:
         const QString lock = folder + "/" + lockFileName(m_device);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(QFile::exists(lock));
         QFile written(lock);
         QVERIFY(written.open(QIODevice::ReadOnly));
