@@ -17,10 +17,11 @@ ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recor
     }
     ReceptionController* reception = &m_reception;
     reception->tickBy(m_form.timer1());
-    QObject::connect(&m_form, &Form1::portChosen, reception, &ReceptionController::choosePort);
-    QObject::connect(&m_form, &Form1::stopPressed, reception, &ReceptionController::stop);
-    QObject::connect(&m_form, &Form1::receivePressed, reception, &ReceptionController::start);
-    QObject::connect(&m_form, &Form1::textEdited, reception, &ReceptionController::takeUserText);
-    QObject::connect(&m_form, &Form1::closed, reception, &ReceptionController::end);
+    QObject::connect(&m_form, &MainWindow::portChosen, reception, &ReceptionController::choosePort);
+    QObject::connect(&m_form, &MainWindow::stopPressed, reception, &ReceptionController::stop);
+    QObject::connect(&m_form, &MainWindow::receivePressed, reception, &ReceptionController::start);
+    QObject::connect(&m_form, &MainWindow::textEdited, reception,
+                     &ReceptionController::takeUserText);
+    QObject::connect(&m_form, &MainWindow::closed, reception, &ReceptionController::end);
     reception->setUp(); // the form's Load: before it is shown
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1.h"
+#include "MainWindow.h"
 #include "ReceptionController.h"
 
 struct PortConfiguration;
@@ -20,10 +20,10 @@ public:
     ReceptionWindow(const ReceptionWindow&) = delete;
     ReceptionWindow& operator=(const ReceptionWindow&) = delete;
 
-    Form1& form() { return m_form; }
+    MainWindow& form() { return m_form; }
 
 private:
-    Form1 m_form;
+    MainWindow m_form;
     ReceptionView& m_view; // the window, or the views in front of it
     ReceptionController m_reception{m_form.comm1(), m_view};
 };

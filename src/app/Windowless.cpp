@@ -18,11 +18,11 @@ Windowless::Windowless(const PortConfiguration& ports, ReceptionView& view, QObj
 {
     m_comm.setPortConfiguration(ports);
     // After the controller has shown the news.
-    connect(&m_comm, &MSComm::failed, this, [this](const PortFailure& failure) {
+    connect(&m_comm, &SerialComponent::failed, this, [this](const PortFailure& failure) {
         tell(failure, false);
         Q_EMIT failed();
     });
-    connect(&m_comm, &MSComm::warned, this,
+    connect(&m_comm, &SerialComponent::warned, this,
             [](const PortFailure& warning) { tell(warning, true); });
 }
 

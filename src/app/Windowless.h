@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MSComm.h"
 #include "ReceptionController.h"
+#include "SerialComponent.h"
 
 #include <QObject>
 #include <QTimer>
@@ -31,7 +31,7 @@ Q_SIGNALS:
     void failed();
 
 private:
-    MSComm m_comm;
+    SerialComponent m_comm;
     QTimer m_timer;
     ReceptionController m_controller;
 };

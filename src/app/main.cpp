@@ -7,13 +7,13 @@
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "FailureText.h"
-#include "MSComm.h"
 #include "ParentConsole.h"
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "RecordFile.h"
 #include "RecordText.h"
 #include "Recorder.h"
+#include "SerialComponent.h"
 #include "SessionGuard.h"
 #include "Version.h"
 #include "Windowless.h"
@@ -225,7 +225,7 @@ int main(int argc, char* argv[])
     installAccessibleFactory();
 
     // The record names the port that the window has chosen.
-    const MSComm* comm = nullptr;
+    const SerialComponent* comm = nullptr;
     std::optional<Record> record;
     if (opened || publishTo)
         record.emplace(std::move(opened), [&comm] { return comm ? comm->commPort() : 1; });
@@ -233,7 +233,7 @@ int main(int argc, char* argv[])
         record ? startPublishing(publishTo, *record) : nullptr;
     ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr,
                            record ? &frontOf(*record, publishing) : nullptr);
-    Form1& form = window.form();
+    MainWindow& form = window.form();
     comm = &form.comm1();
 #ifdef SORVANE_MQTT
     if (publishing)

@@ -33,6 +33,7 @@ expected="./lib/systemd/system/sorvane-record@.service
 ./usr/share/icons/hicolor/32x32/apps/sorvane.png
 ./usr/share/icons/hicolor/48x48/apps/sorvane.png
 ./usr/share/icons/hicolor/64x64/apps/sorvane.png
+./usr/share/lintian/overrides/sorvane
 ./usr/share/man/it/man1/sorvane.1.gz
 ./usr/share/man/man1/sorvane.1.gz
 ./usr/share/metainfo/org.sorvane.sorvane.metainfo.xml"

@@ -21,7 +21,7 @@ struct FormOnLine {
 
     std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
     std::unique_ptr<ReceptionWindow> window;
-    Form1* form = nullptr; // the window's form
+    MainWindow* form = nullptr; // the window's form
 
     // Makes the lines and shows the window; false if it did not come up.
     [[nodiscard]] bool start(Lines lines = Lines::Own)

@@ -22,7 +22,7 @@ constexpr int kPatienceMs = 20'000;
 struct RecordedWindow {
     PtyPair com1, com2;
     std::variant<RecordFile, RecordFailure> opened;
-    const MSComm* comm = nullptr;
+    const SerialComponent* comm = nullptr;
     Recorder recorder{
         std::get<RecordFile>(opened),
         {[] { return QDateTime::currentDateTime(); },
