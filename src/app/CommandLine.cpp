@@ -229,7 +229,10 @@ QString CommandLine::helpText()
     return QStringLiteral("Usage: %1 [options]").arg(kProgram) + text +
            QStringLiteral("\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
                           "  systemctl start sorvane-record@ttyUSB0\n"
-                          "  journalctl -u sorvane-record@ttyUSB0\n");
+                          "  journalctl -u sorvane-record@ttyUSB0\n"
+                          "\nThe panel on a broker, and what it publishes there:\n"
+                          "  sorvane --no-window --mqtt mqtt://broker.example\n"
+                          "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n");
 }
 
 QString CommandLine::versionText()

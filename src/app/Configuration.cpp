@@ -5,6 +5,9 @@
 #include "DeviceNames.h"
 #include "PortsFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 namespace {
@@ -52,6 +55,14 @@ Configuration Configuration::from(const CommandLine& commandLine, const Environm
             either(commandLine.mqttCa, broker.ca),
             commandLine.mqttDiscovery || broker.discovery.value_or(false),
         };
+        // A service's login as systemd hands it over (LoadCredential=), in a
+        // file only the service's user reads.
+        const QByteArray handedOver = environment("CREDENTIALS_DIRECTORY");
+        const QString credentials =
+            QDir(QFile::decodeName(handedOver)).filePath(QStringLiteral("mqtt-credentials"));
+        if (!configuration.broker->credentials && !handedOver.isEmpty() &&
+            QFileInfo::exists(credentials))
+            configuration.broker->credentials = credentials;
     }
     return configuration;
 }
