@@ -64,7 +64,9 @@ private Q_SLOTS:
             << PortFailure(F::HeldOpen{}) << QStringList{"già aperta da un altro programma"};
         F::NoPermission denied;
         denied.group = "dialout";
+        denied.serialGroup = true;
         denied.user = "anna";
+        denied.file = "/dev/ttyUSB0";
         QTest::newRow("no permission") << PortFailure(denied)
                                        << QStringList{"permesso negato", "gruppo dialout", "anna",
                                                       "sudo adduser anna dialout"};
@@ -76,12 +78,35 @@ private Q_SLOTS:
         denied.inGroup = true;
         QTest::newRow("no permission, though in the group")
             << PortFailure(denied)
-            << QStringList{"permesso negato: il dispositivo, del gruppo dialout, non si lascia "
-                           "leggere neppure dal gruppo; ne vanno corretti i permessi (sudo "
-                           "chmod g+r)."};
+            << QStringList{"permesso negato: il dispositivo /dev/ttyUSB0, del gruppo dialout, non "
+                           "si lascia leggere neppure dal gruppo; ne vanno corretti i permessi "
+                           "(sudo chmod g+r /dev/ttyUSB0)."};
         denied.isOwner = true;
         QTest::newRow("no permission, though the owner")
-            << PortFailure(denied) << QStringList{"permesso negato", "utente anna", "chmod u+r"};
+            << PortFailure(denied)
+            << QStringList{"permesso negato", "utente anna", "chmod u+r /dev/ttyUSB0"};
+        F::NoPermission rootOnly;
+        rootOnly.user = "anna";
+        rootOnly.group = "root";
+        rootOnly.groupMayRead = false;
+        rootOnly.file = "/dev/ttyUSB0";
+        const QString rule = "echo 'KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\"' | "
+                             "sudo tee -a /etc/udev/rules.d/70-sorvane.rules";
+        QTest::newRow("no permission, a device only root may open: a udev rule")
+            << PortFailure(rootOnly)
+            << QStringList{"permesso negato", "/dev/ttyUSB0 è del gruppo root", rule,
+                           "sudo udevadm trigger /dev/ttyUSB0", "sudo adduser anna dialout"};
+        rootOnly.inLineGroup = true;
+        QTest::newRow("no permission, a device only root may open, already in dialout")
+            << PortFailure(rootOnly) << QStringList{rule, "sudo udevadm trigger /dev/ttyUSB0)."};
+        F::NoPermission otherGroup = rootOnly;
+        otherGroup.group = "disk";
+        otherGroup.groupMayRead = true;
+        otherGroup.lineGroup = "uucp";
+        otherGroup.inLineGroup = false;
+        QTest::newRow("no permission, a device of a group that is not for serial lines")
+            << PortFailure(otherGroup)
+            << QStringList{"gruppo disk", "GROUP=\"uucp\"", "sudo adduser anna uucp"};
         QTest::newRow("stale lock we may not remove")
             << PortFailure(F::StaleLock{"/run/lock/LCK..ttyS0"})
             << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
@@ -135,8 +160,14 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(text));
         // Joining the group is advised only where the group may read.
         const auto* denied = std::get_if<PortFailure::NoPermission>(&failure.what);
-        if (denied && denied->inGroup)
+        if (denied && (denied->serialGroup ? denied->inGroup : denied->inLineGroup))
             QVERIFY2(!text.contains("adduser"), qPrintable(text));
+        // Never a group that gives more than serial lines; every command
+        // names its file.
+        if (denied && !denied->serialGroup)
+            QVERIFY2(!text.contains("adduser anna " + denied->group), qPrintable(text));
+        if (denied)
+            QVERIFY2(!text.contains(QRegularExpression("chmod [ug]\\+r\\)")), qPrintable(text));
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
         // Words, not a bare number, for whatever a user can bring about.

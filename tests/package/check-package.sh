@@ -47,6 +47,7 @@ holds "$receiver" "./lib/systemd/system/sorvane-record@.service
 ./usr/bin/sorvaned
 ./usr/share/doc/sorvaned/changelog.gz
 ./usr/share/doc/sorvaned/copyright
+./usr/share/lintian/overrides/sorvaned
 ./usr/share/man/it/man1/sorvaned.1.gz
 ./usr/share/man/man1/sorvaned.1.gz"
 depends=$(dpkg-deb -f "$receiver" Depends)

@@ -437,29 +437,44 @@ private Q_SLOTS:
     }
 
     // The advice fits the device's owner, group and mode: joining the group
-    // only where the group may read it, mending the mode where nobody may.
+    // only where the group may read it and is the serial lines' own, mending
+    // the mode where nobody may, a udev rule where only root may; every
+    // command names its file (%1).
     void noPermissionGivesAdviceThatHelps_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("inGroup"); // through a supplementary group
         QTest::addColumn<QStringList>("says");
         QTest::addColumn<QString>("never");
         QTest::newRow("the group may read: join it")
-            << 0660 << false << QStringList{"gruppo dialout", "sudo adduser nobody dialout"}
-            << "chmod";
+            << "dialout" << 0660 << false
+            << QStringList{"gruppo dialout", "sudo adduser nobody dialout"} << "chmod";
         QTest::newRow("only its owner may read (600 of another user): mend, then join")
-            << 0600 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0600 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("nobody may read (000): mend, then join")
-            << 0000 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0000 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("a member through a supplementary group, the group may not read")
-            << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r"} << "adduser";
+            << "dialout" << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r %1"}
+            << "adduser";
+        QTest::newRow("only root may open (root's, group root, 600): a udev rule")
+            << "root" << 0600 << false
+            << QStringList{"gruppo root", "KERNEL==\"%2\", GROUP=\"dialout\", MODE=\"0660\"",
+                           "sudo tee -a /etc/udev/rules.d/", "sudo udevadm trigger %1",
+                           "sudo adduser nobody dialout"}
+            << "adduser nobody root";
+        QTest::newRow("a group that is not for serial lines may read: a udev rule, not that group")
+            << "daemon" << 0660 << false
+            << QStringList{"gruppo daemon", "GROUP=\"dialout\"", "sudo adduser nobody dialout"}
+            << "adduser nobody daemon";
     }
     void noPermissionGivesAdviceThatHelps()
     {
+        QFETCH(QString, group);
         QFETCH(int, mode);
         QFETCH(bool, inGroup);
         QFETCH(QStringList, says);
@@ -470,24 +485,31 @@ private Q_SLOTS:
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
-                QVERIFY2(why.contains(part), qPrintable(why));
+                QVERIFY2(
+                    why.contains(QString(part)
+                                     .replace("%1", m_device)
+                                     .replace("%2", m_device.mid(QStringLiteral("/dev/").size()))),
+                    qPrintable(why));
             QVERIFY2(!why.contains(never), qPrintable(why));
             return;
         }
         if (::geteuid() != 0)
             QSKIP("needs a device of root's, which only root can make");
         // As a serial device is on most machines: root's, and group dialout's.
-        const group* dialout = ::getgrnam("dialout");
-        if (!dialout)
+        if (!::getgrnam("dialout"))
             QSKIP("this machine has no group dialout");
-        QCOMPARE(::chown(qPrintable(m_device), 0, dialout->gr_gid), 0);
+        const struct group* owner = ::getgrnam(qPrintable(group));
+        if (!owner)
+            QSKIP("this machine has no group of this row's");
+        const gid_t ownerGroup = owner->gr_gid;
+        QCOMPARE(::chown(qPrintable(m_device), 0, ownerGroup), 0);
         QCOMPARE(::chmod(qPrintable(m_device), mode_t(mode)), 0);
         // Many groups, the device's last: the user's groups are read whole.
         QList<gid_t> groups;
         if (inGroup) {
             for (gid_t unused = 70000; unused < 70300; ++unused)
                 groups << unused;
-            groups << dialout->gr_gid;
+            groups << ownerGroup;
         }
         verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()) + ":" +
                               QTest::currentDataTag(),
