@@ -117,14 +117,25 @@ int openWithoutFreeDescriptors()
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
-    why = "opened";
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
-        taken.push_back(fd);
-    comm.setPortOpen(true);
-    for (const int fd : taken)
-        ::close(fd);
-    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    // The claim is made while every descriptor is taken. A look at the line's
+    // other holders, on a thread of its own, may close one of its own after
+    // they were all taken and leave it free: then the claim had one to spare,
+    // which is not the case tried here, and it is tried again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        why = "opened";
+        std::vector<int> taken;
+        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+            taken.push_back(fd);
+        comm.setPortOpen(true);
+        const bool saidAtOnce = why != "opened";
+        if (!saidAtOnce)
+            comm.setPortOpen(false);
+        for (const int fd : taken)
+            ::close(fd);
+        if (saidAtOnce)
+            break;
+        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    }
     std::cout << why.toStdString() << std::endl;
     return 0;
 }
