@@ -93,14 +93,17 @@ QString entryText(PortFailure::Entry entry)
     return tr("qualcosa di altro tipo");
 }
 
-// Every way of naming another device for COM 1 or COM 2.
-QString choosingAPort()
+// Every way of naming another device for COM 1 or COM 2; the file's line
+// for the port the reason is about.
+QString choosingAPort(int port)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(port);
     return tr("--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2");
 #else
     return tr("--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel file "
-              "~/.config/sorvane/ports.conf (COM1 = DISPOSITIVO)");
+              "~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)")
+        .arg(port);
 #endif
 }
 
@@ -114,11 +117,13 @@ QString failureText(const PortFailure& failure)
             [](const F::Missing& missing) {
                 if (missing.machinePorts.isEmpty())
                     return tr("il dispositivo non esiste, e questo computer non ha porte "
-                              "seriali. Un adattatore si sceglie con %1 (per esempio --com1 %2).")
-                        .arg(choosingAPort(), exampleAdapterDevice());
+                              "seriali. Un adattatore si sceglie con %1 (per esempio --com%2 %3).")
+                        .arg(choosingAPort(missing.port))
+                        .arg(missing.port)
+                        .arg(exampleAdapterDevice());
                 return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
                           "Un'altra si sceglie con %2.")
-                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort());
+                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort(missing.port));
             },
             [](const F::HeldByLock& held) {
                 if (held.holder.pid <= 0)

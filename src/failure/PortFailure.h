@@ -44,6 +44,7 @@ struct Holder {
 struct Missing {
     static constexpr Kind kind = Kind::Missing;
     QStringList machinePorts; // the serial ports this machine has
+    int port = 1;             // the COM that stands for the device
 };
 
 struct HeldByLock {

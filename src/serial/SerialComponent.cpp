@@ -137,6 +137,8 @@ void SerialComponent::closeLine()
 void SerialComponent::fail(PortFailure failure)
 {
     failure.device = m_lineDevice;
+    if (auto* missing = std::get_if<PortFailure::Missing>(&failure.what))
+        missing->port = m_commPort;
     Q_EMIT failed(failure);
 }
 

@@ -178,6 +178,58 @@ private Q_SLOTS:
                                                 QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(!text.contains(english), qPrintable(text));
     }
+
+    // A missing device's reason, part by part: what is there instead, every
+    // way of choosing another, and the line of the file that keeps the choice
+    // for the port the reason is about.
+    void missingDeviceSaysEveryWayOut_data()
+    {
+        QTest::addColumn<QStringList>("machinePorts");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QString>("never");
+        const QStringList ways{"--com1 o --com2", "SORVANE_COM1 o SORVANE_COM2"};
+#ifdef Q_OS_WIN
+        const QString file1, file2;
+#else
+        const QString file1 = "nel file ~/.config/sorvane/ports.conf (COM1 = DISPOSITIVO)";
+        const QString file2 = "nel file ~/.config/sorvane/ports.conf (COM2 = DISPOSITIVO)";
+#endif
+        QTest::newRow("COM 1, a machine with ports")
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << 1
+            << ways + QStringList{"il dispositivo non esiste.",
+                                  "Porte seriali di questo computer: /dev/ttyS0, /dev/ttyUSB0.",
+                                  "Un'altra si sceglie con", file1}
+            << "COM2 =";
+        QTest::newRow("COM 2, a machine with ports")
+            << QStringList{"/dev/ttyS0"} << 2
+            << ways + QStringList{"Porte seriali di questo computer: /dev/ttyS0.", file2}
+            << "COM1 =";
+        QTest::newRow("COM 1, a machine without ports")
+            << QStringList{} << 1
+            << ways + QStringList{"il dispositivo non esiste, e questo computer non ha porte "
+                                  "seriali.",
+                                  "Un adattatore si sceglie con", "(per esempio --com1 ", file1}
+            << "COM2 =";
+        QTest::newRow("COM 2, a machine without ports")
+            << QStringList{} << 2
+            << ways + QStringList{"non ha porte seriali", "(per esempio --com2 ", file2}
+            << "COM1 =";
+    }
+    void missingDeviceSaysEveryWayOut()
+    {
+        QFETCH(QStringList, machinePorts);
+        QFETCH(int, port);
+        QFETCH(QStringList, says);
+        QFETCH(QString, never);
+        PortFailure::Missing missing;
+        missing.machinePorts = machinePorts;
+        missing.port = port;
+        const QString text = failureText(PortFailure(missing));
+        for (const QString& part : says)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(never), qPrintable(text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFailureText)

@@ -119,15 +119,24 @@ int openWithoutFreeDescriptors()
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
-    why = "opened";
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
-        taken.push_back(fd);
-    // Until the open is answered: the line is opened only after the look.
-    comm.setPortOpen(true);
-    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
-    for (const int fd : taken)
-        ::close(fd);
+    // The open is answered while every descriptor is taken: the line is
+    // opened only after the look at its other holders. That look, on a
+    // thread of its own, may close one of its own after they were all taken
+    // and leave it free: then the open had one to spare, which is not the
+    // case tried here, and it is tried again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        why = "opened";
+        std::vector<int> taken;
+        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+            taken.push_back(fd);
+        comm.setPortOpen(true);
+        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+        for (const int fd : taken)
+            ::close(fd);
+        if (why != "opened")
+            break;
+        comm.setPortOpen(false);
+    }
     std::cout << why.toStdString() << std::endl;
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 
 Q_DECLARE_METATYPE(PortFailure::Kind)
 
@@ -42,6 +43,25 @@ struct Failures {
             return "none";
         return QString("kind %1 on %2").arg(int(said.last().kind())).arg(said.last().device);
     }
+};
+
+// A link named by bytes, removed with the object: Qt removes a folder by
+// names it can decode, and would leave one that is not UTF-8 behind.
+struct LinkByBytes {
+    QByteArray name;
+    bool made;
+    LinkByBytes(const QString& target, QByteArray linkName)
+        : name(std::move(linkName)),
+          made(::symlink(target.toLocal8Bit().constData(), name.constData()) == 0)
+    {
+    }
+    ~LinkByBytes()
+    {
+        if (made)
+            ::unlink(name.constData());
+    }
+    LinkByBytes(const LinkByBytes&) = delete;
+    LinkByBytes& operator=(const LinkByBytes&) = delete;
 };
 
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
@@ -145,7 +165,8 @@ private Q_SLOTS:
         Line line;
         QTemporaryDir links;
         const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
-        QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
+        const LinkByBytes link(line.pty.device(), name);
+        QVERIFY(link.made);
         line.comm.setPortConfiguration({.com1 = PortChoice{deviceNameFromBytes(name)}});
         QCOMPARE(deviceNameBytes(line.comm.device()), name);
         QVERIFY2(line.open(), qPrintable(line.failures.last()));
@@ -196,6 +217,8 @@ private Q_SLOTS:
         QCOMPARE(failures.said.size(), 1); // said before the open returned
         QCOMPARE(failures.said[0].kind(), Kind::Missing);
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
+        // The reason is about COM 2, and names it.
+        QCOMPARE(std::get<PortFailure::Missing>(failures.said[0].what).port, 2);
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
