@@ -68,14 +68,16 @@ struct Publishing {
         return QTest::qWaitFor([this] { return watch->isSubscribed(); }, kPatienceMs);
     }
 
-    void run(const QStringList& arguments, QProcessEnvironment environment = withoutDesktop())
+    void run(const QStringList& arguments,
+             QProcessEnvironment environment = BuiltProgram::withoutDesktop(),
+             const QString& path = QStringLiteral(SORVANE_PATH))
     {
         // No configuration files but the test's.
         environment.insert("SORVANE_SYSTEM_CONFIG_DIR", file("etc"));
         environment.insert("XDG_CONFIG_HOME", file("config"));
         program = std::make_unique<BuiltProgram>(
-            QStringLiteral(SORVANE_PATH),
-            QStringList{"--com1", pty.device(), "--mqtt-topic", kPrefix} + arguments, environment);
+            path, QStringList{"--com1", pty.device(), "--mqtt-topic", kPrefix} + arguments,
+            environment);
     }
     void runWindowless(const QStringList& more = {})
     {
@@ -417,6 +419,25 @@ private Q_SLOTS:
         QVERIFY(publishing.watch->stateUnder("elsewhere/line").isEmpty());
         QCOMPARE(::kill(pid_t(publishing.program->pid()), SIGTERM), 0);
         QCOMPARE(publishing.program->ended(), 0);
+    }
+
+    // The receiver without a desktop publishes through the same code.
+    void theReceiver()
+    {
+        Publishing publishing;
+        QVERIFY2(publishing.broker.start(), qPrintable(publishing.broker.error()));
+        QVERIFY(publishing.watchFrom(publishing.broker.watchPort()));
+        publishing.run({"--mqtt", publishing.broker.programUrl()}, BuiltProgram::withoutDesktop(),
+                       QStringLiteral(SORVANED_PATH));
+        PacedLine line(publishing.pty);
+        line.stream(telegrams('P', 1));
+        QTRY_COMPARE_WITH_TIMEOUT(publishing.stateNow(), state("open", "off", "none"), kPatienceMs);
+        QVERIFY(publishing.program->err.startsWith("sorvaned: Broker MQTT "));
+        line.stop();
+        QCOMPARE(::kill(pid_t(publishing.program->pid()), SIGTERM), 0);
+        QCOMPARE(publishing.program->ended(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(publishing.watch->latest(kPrefix + "/status"),
+                                  QByteArray("offline"), kPatienceMs);
     }
 
     // The window publishes what it shows, and its close publishes the end.

@@ -4,7 +4,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-// The built program started by a test, its output gathered as it comes.
+// A program of the build, started with these arguments, its output gathered
+// as it comes.
 struct BuiltProgram {
     static constexpr int kPatienceMs = 20'000;
 
@@ -47,15 +48,15 @@ struct BuiltProgram {
         process.kill();
         return process.waitForFinished(kPatienceMs);
     }
-};
 
-// A bare terminal's environment: no display, no platform chosen, no desktop
-// session.
-inline QProcessEnvironment withoutDesktop()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
-                             "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
+    // A bare terminal's environment: no display, no platform chosen, no
+    // desktop session.
+    static QProcessEnvironment withoutDesktop()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
+                                 "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"})
+            environment.remove(QString::fromLatin1(name));
+        return environment;
+    }
+};

@@ -1,0 +1,37 @@
+#include "Record.h"
+
+#include "AppendFile.h"
+#include "CsvLine.h"
+#include "FailureText.h"
+#include "Messages.h"
+#include "RecordText.h"
+
+#include <QDateTime>
+
+namespace {
+
+Recorder recorderOf(std::optional<RecordFile>& file, std::function<int()> port)
+{
+    Recorder::Sources sources{
+        [] { return QDateTime::currentDateTime(); }, std::move(port),
+        [](const PortFailure& reason, bool open) { return reasonText(reason, open); }};
+    return file ? Recorder(*file, std::move(sources)) : Recorder(std::move(sources));
+}
+
+} // namespace
+
+Record::Record(std::optional<RecordFile> opened, std::function<int()> port)
+    : file(std::move(opened)), recorder(recorderOf(file, std::move(port)))
+{
+}
+
+std::optional<RecordFile> Record::open(const QString& path, const Messages& messages)
+{
+    auto file = RecordFile::open(path, csvLine(recordText::header()));
+    if (const auto* failure = std::get_if<RecordFailure>(&file)) {
+        messages.say(recordText::failure(*failure));
+        return std::nullopt;
+    }
+    outliveGoneReaders();
+    return std::move(std::get<RecordFile>(file));
+}
