@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -24,6 +25,19 @@ QProcessEnvironment withoutDesktop()
                              "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+// The signals a process ignores, as the kernel lists them (bit n-1 for
+// signal n).
+quint64 ignoredSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
 }
 
 // The lines of a record on standard output (no header) or in a file (after
@@ -42,8 +56,11 @@ struct Program {
     QProcess process;
     QByteArray out, err;
 
-    Program(const QStringList& arguments, const QProcessEnvironment& environment)
+    Program(const QStringList& arguments, const QProcessEnvironment& environment,
+            std::function<void()> inChild = {})
     {
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
                          [this] { out += process.readAllStandardOutput(); });
         QObject::connect(&process, &QProcess::readyReadStandardError, &process,
@@ -147,6 +164,29 @@ private Q_SLOTS:
         QVERIFY(!program.out.startsWith("Data e ora")); // not a new file: no header
         for (const QString& lock : locks)
             QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock + " stayed behind"));
+    }
+
+    // Started under nohup (SIGHUP ignored), it outlives its terminal: a
+    // hang-up leaves it receiving and recording; SIGTERM still ends it.
+    void hangUpIgnoredUnderNohup()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(),
+                        [] { std::signal(SIGHUP, SIG_IGN); });
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QVERIFY2(ignoredSignals(program.pid()) & (1ULL << (SIGHUP - 1)),
+                 "SIGHUP is caught, not ignored");
+        QCOMPARE(::kill(pid_t(program.pid()), SIGHUP), 0);
+        PacedLine line(pty);
+        line.send(QByteArray("\x16"
+                             "F")
+                      .repeated(15));
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("Dispositivo 1,Accende\n"), kPatienceMs);
+        QCOMPARE(program.process.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        QVERIFY(program.out.endsWith("COM 1,Porta chiusa\n"));
     }
 
     // --record names the file instead of standard output; a new one begins
