@@ -13,6 +13,7 @@
 #include "ReceptionWindow.h"
 #include "RecordFile.h"
 #include "RecordText.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "SessionGuard.h"
 #include "Version.h"
@@ -36,12 +37,12 @@ void tell(const QString& why)
 // The record of what the panel shows, when one is asked for: its file and
 // the recorder that writes it.
 struct Record {
-    RecordFile file;
+    RecordWriter writer;
     Recorder recorder;
 
     Record(RecordFile opened, std::function<int()> port)
-        : file(std::move(opened)),
-          recorder(file,
+        : writer(std::move(opened)),
+          recorder(writer,
                    {[] { return QDateTime::currentDateTime(); }, std::move(port),
                     [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
     {
