@@ -51,17 +51,38 @@ QString userName()
     return user ? QString::fromLocal8Bit(user->pw_name) : QString();
 }
 
+// The groups that systems give their serial lines to.
+constexpr const char* kSerialGroups[] = {"dialout", "uucp", "tty", "serial"};
+
+bool isSerialGroup(const QString& name)
+{
+    for (const char* group : kSerialGroups)
+        if (name == QLatin1String(group))
+            return true;
+    return false;
+}
+
 // What the user can do about a refusal: who the device belongs to, and whether
-// joining its group or mending its permissions would let them read it.
+// joining its group, mending its permissions or a rule that gives it to the
+// serial lines' group would let them read it.
 PortFailure noPermission(const QString& device)
 {
     PortFailure::NoPermission denied;
     denied.user = userName();
+    denied.file = realDevicePath(device);
+    for (const char* name : kSerialGroups) {
+        if (const group* serial = ::getgrnam(name)) {
+            denied.lineGroup = QString::fromLocal8Bit(serial->gr_name);
+            denied.inLineGroup = inGroup(serial->gr_gid);
+            break;
+        }
+    }
     struct stat entry {};
     if (::stat(deviceNameBytes(device).constData(), &entry) != 0)
         return denied;
     const group* owner = ::getgrgid(entry.st_gid);
     denied.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    denied.serialGroup = owner && isSerialGroup(denied.group);
     denied.isOwner = entry.st_uid == ::geteuid();
     denied.inGroup = inGroup(entry.st_gid);
     denied.groupMayRead = (entry.st_mode & S_IRGRP) != 0;

@@ -1,12 +1,12 @@
 #include "FailureText.h"
 #include "FakeReception.h"
-#include "MSComm.h"
 #include "PtyPair.h"
 #include "ReceptionController.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
 #include "RecordWriter.h"
 #include "Recorder.h"
+#include "SerialComponent.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ struct RecordedLine {
         writer,
         {[this] { return now; }, [] { return 1; },
          [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
-    MSComm comm;
+    SerialComponent comm;
     ReceptionController controller{comm, recorder};
 
     RecordedLine()

@@ -108,23 +108,34 @@ int makeOwnLine()
 // not open.
 int openWithoutFreeDescriptors()
 {
-    MSComm comm;
+    SerialComponent comm;
     QString why = "opened";
-    QObject::connect(&comm, &MSComm::failed, &comm,
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
                      [&why](const PortFailure& failure) { why = failureText(failure); });
     // Once with descriptors to spare, so that a sanitizer's first look at
     // these calls needs none.
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
-    why = "opened";
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
-        taken.push_back(fd);
-    comm.setPortOpen(true);
-    for (const int fd : taken)
-        ::close(fd);
-    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    // The claim is made while every descriptor is taken. A look at the line's
+    // other holders, on a thread of its own, may close one of its own after
+    // they were all taken and leave it free: then the claim had one to spare,
+    // which is not the case tried here, and it is tried again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        why = "opened";
+        std::vector<int> taken;
+        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+            taken.push_back(fd);
+        comm.setPortOpen(true);
+        const bool saidAtOnce = why != "opened";
+        if (!saidAtOnce)
+            comm.setPortOpen(false);
+        for (const int fd : taken)
+            ::close(fd);
+        if (saidAtOnce)
+            break;
+        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    }
     std::cout << why.toStdString() << std::endl;
     return 0;
 }
@@ -296,7 +307,7 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         const QString why = clickReceive();
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY2(why.startsWith("Impossibile aprire " + named + ": "), qPrintable(why));
         QVERIFY2(why.contains(program + " (PID " + pid + ")"), qPrintable(why));
@@ -312,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
@@ -329,7 +341,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
         QVERIFY(!QFile::exists(lock.path)); // nor did ours stay behind
@@ -351,7 +364,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
         ui.click(ui.button("Command1"));
@@ -363,7 +377,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY(!ui.lamp("Shape1")->isLit());
             QVERIFY2(why.contains(qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")), qPrintable(why));
             return;
@@ -387,7 +401,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
                                   qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
                                   "), secondo il file di blocco " +
@@ -418,7 +432,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QCOMPARE(why, "Impossibile aprire " + m_device +
                               ": la linea è aperta in esclusiva da un altro programma.");
             return;
@@ -434,57 +448,79 @@ private Q_SLOTS:
     }
 
     // The advice fits the device's owner, group and mode: joining the group
-    // only where the group may read it, mending the mode where nobody may.
+    // only where the group may read it and is the serial lines' own, mending
+    // the mode where nobody may, a udev rule where only root may; every
+    // command names its file (%1).
     void noPermissionGivesAdviceThatHelps_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("inGroup"); // through a supplementary group
         QTest::addColumn<QStringList>("says");
         QTest::addColumn<QString>("never");
         QTest::newRow("the group may read: join it")
-            << 0660 << false << QStringList{"gruppo dialout", "sudo adduser nobody dialout"}
-            << "chmod";
+            << "dialout" << 0660 << false
+            << QStringList{"gruppo dialout", "sudo adduser nobody dialout"} << "chmod";
         QTest::newRow("only its owner may read (600 of another user): mend, then join")
-            << 0600 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0600 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("nobody may read (000): mend, then join")
-            << 0000 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0000 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("a member through a supplementary group, the group may not read")
-            << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r"} << "adduser";
+            << "dialout" << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r %1"}
+            << "adduser";
+        QTest::newRow("only root may open (root's, group root, 600): a udev rule")
+            << "root" << 0600 << false
+            << QStringList{"gruppo root", "KERNEL==\"%2\", GROUP=\"dialout\", MODE=\"0660\"",
+                           "sudo tee -a /etc/udev/rules.d/", "sudo udevadm trigger %1",
+                           "sudo adduser nobody dialout"}
+            << "adduser nobody root";
+        QTest::newRow("a group that is not for serial lines may read: a udev rule, not that group")
+            << "daemon" << 0660 << false
+            << QStringList{"gruppo daemon", "GROUP=\"dialout\"", "sudo adduser nobody dialout"}
+            << "adduser nobody daemon";
     }
     void noPermissionGivesAdviceThatHelps()
     {
+        QFETCH(QString, group);
         QFETCH(int, mode);
         QFETCH(bool, inGroup);
         QFETCH(QStringList, says);
         QFETCH(QString, never);
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
-                QVERIFY2(why.contains(part), qPrintable(why));
+                QVERIFY2(
+                    why.contains(QString(part)
+                                     .replace("%1", m_device)
+                                     .replace("%2", m_device.mid(QStringLiteral("/dev/").size()))),
+                    qPrintable(why));
             QVERIFY2(!why.contains(never), qPrintable(why));
             return;
         }
         if (::geteuid() != 0)
             QSKIP("needs a device of root's, which only root can make");
         // As a serial device is on most machines: root's, and group dialout's.
-        const group* dialout = ::getgrnam("dialout");
-        if (!dialout)
+        if (!::getgrnam("dialout"))
             QSKIP("this machine has no group dialout");
-        QCOMPARE(::chown(qPrintable(m_device), 0, dialout->gr_gid), 0);
+        const struct group* owner = ::getgrnam(qPrintable(group));
+        if (!owner)
+            QSKIP("this machine has no group of this row's");
+        const gid_t ownerGroup = owner->gr_gid;
+        QCOMPARE(::chown(qPrintable(m_device), 0, ownerGroup), 0);
         QCOMPARE(::chmod(qPrintable(m_device), mode_t(mode)), 0);
         // Many groups, the device's last: the user's groups are read whole.
         QList<gid_t> groups;
         if (inGroup) {
             for (gid_t unused = 70000; unused < 70300; ++unused)
                 groups << unused;
-            groups << dialout->gr_gid;
+            groups << ownerGroup;
         }
         verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()) + ":" +
                               QTest::currentDataTag(),
@@ -499,7 +535,7 @@ private Q_SLOTS:
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
             QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
@@ -524,7 +560,8 @@ private Q_SLOTS:
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
@@ -544,7 +581,7 @@ private Q_SLOTS:
                               QString::number(other.processId()) + ")"),
                  qPrintable(why));
         FormAccess ui{*m_line.form};
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
 
         other.write("\n");
@@ -593,7 +630,7 @@ private Q_SLOTS:
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY2(!why.contains("numero"), qPrintable(why));
-        QVERIFY(!FormAccess{*m_line.form}.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!FormAccess{*m_line.form}.get<SerialComponent>("MSComm1")->portOpen());
     }
 
     void tooManyOpenFilesIsSaidInWords()
@@ -629,7 +666,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir folder;
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.lockFolders = {folder.path()};
         comm->setLinePlaces(places);
@@ -676,7 +713,7 @@ private Q_SLOTS:
         list.write(line.arg(name).toLatin1());
         list.close();
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
@@ -733,7 +770,8 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, com1);
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         if (maker == "socat") {
             QFile other(farEnd);
@@ -755,7 +793,8 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         StderrCapture stderrOutput;
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -795,7 +834,8 @@ private Q_SLOTS:
         const QString lock = folder + "/" + lockFileName(m_device);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(QFile::exists(lock));
         QFile written(lock);
         QVERIFY(written.open(QIODevice::ReadOnly));
