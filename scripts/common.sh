@@ -29,8 +29,10 @@ if [ -n "${SORVANE_BUILD:-}" ] && [ "$SORVANE_BUILD" != "$(preset_folder)" ]; th
 fi
 SORVANE_BUILD=$(preset_folder)
 
-# What building and running the program and its tests needs on Debian 12.
-SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+# What building and running the program and its tests needs on Debian 12;
+# systemd's pkg-config file names the folder of the system's services.
+SORVANE_PACKAGES=(cmake ninja-build g++ pkgconf systemd qt6-base-dev qt6-serialport-dev
+    fonts-dejavu-core)
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus

@@ -9,7 +9,6 @@
 #include "PortToolTip.h"
 #include "ProgramIcon.h"
 #include "ReceivedTextBox.h"
-#include "SerialComponent.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -19,10 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -53,12 +50,14 @@ template <typename T> T* named(const QWidget& window, const char* name)
 }
 
 // One control of the table, made in its holder with the looks of its kind.
+// The timer and the serial component are reception's, which puts them on the
+// form's object tree under their names: none here.
 QObject* make(const form::Control& control, QWidget* holder)
 {
     const QString text = QString::fromUtf8(control.text);
     switch (control.kind) {
-    case form::Kind::Timer: return new QTimer(holder);
-    case form::Kind::SerialComponent: return new SerialComponent(holder);
+    case form::Kind::Timer:
+    case form::Kind::SerialComponent: return nullptr;
     case form::Kind::Group: return new ControlGroup(holder);
     case form::Kind::OptionButton: {
         auto* option = new QRadioButton(text, holder);
@@ -112,7 +111,6 @@ MainWindow::MainWindow(const PortConfiguration& ports, QWidget* parent) : QWidge
 {
     build();
     bind();
-    m_comm1->setPortConfiguration(ports);
     wire(ports);
 }
 
@@ -141,6 +139,8 @@ void MainWindow::build()
         if (control.group)
             holder = named<ControlGroup>(*this, control.group);
         QObject* made = make(control, holder);
+        if (!made)
+            continue;
         made->setObjectName(QString::fromLatin1(control.name));
         auto* widget = qobject_cast<QWidget*>(made);
         if (!widget || control.kind == form::Kind::Group)
@@ -183,8 +183,6 @@ void MainWindow::nameForScreenReaders()
 
 void MainWindow::bind()
 {
-    m_timer1 = named<QTimer>(*this, "Timer1");
-    m_comm1 = named<SerialComponent>(*this, "MSComm1");
     m_text9 = named<QLineEdit>(*this, "Text9");
     m_text9Box = new ReceivedTextBox(m_text9);
     m_option1 = named<QRadioButton>(*this, "Option1");
@@ -235,16 +233,12 @@ void MainWindow::showPort(bool open, const std::optional<PortFailure>& reason)
     portLamp->setFillStyle(open ? LampWidget::kFilled : LampWidget::kTransparent);
     m_portReason = reason ? reasonText(*reason, open) : QString();
     showPortToolTip();
-    // For a user who started the program from a terminal.
-    if (reason)
-        std::fprintf(stderr, "sorvane: %s\n", m_portReason.toLocal8Bit().constData());
 }
 
 void MainWindow::showRecordFailure(const QString& why)
 {
     m_recordFailure = why;
     showPortToolTip();
-    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 // The record's failure holds whatever the port does.

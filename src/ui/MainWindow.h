@@ -6,13 +6,11 @@
 
 #include <array>
 
-class SerialComponent;
 struct PortConfiguration;
 struct PortFailure;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class ReceivedTextBox;
 class LampWidget;
 
@@ -27,11 +25,8 @@ public:
     explicit MainWindow(const PortConfiguration& ports, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The form's serial component and timer, which reception runs on.
-    SerialComponent& comm1() const { return *m_comm1; }
-    QTimer& timer1() const { return *m_timer1; }
-    // Why the record of the panel stopped: on standard error, and in the port
-    // lamp's tool tip, below the port's reason, from now on.
+    // Why the record of the panel stopped: in the port lamp's tool tip,
+    // below the port's reason, from now on.
     void showRecordFailure(const QString& why);
 
 Q_SIGNALS:
@@ -54,14 +49,12 @@ private:
     // ReceptionView
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp which, bool lit) override;
-    // The reason goes in the port lamp's tool tip (which its accessible
-    // description carries) and on standard error.
+    // The reason goes in the port lamp's tool tip, which its accessible
+    // description carries.
     void showPort(bool open, const std::optional<PortFailure>& reason) override;
     LampWidget* lamp(Lamp which) const;
     void showPortToolTip();
 
-    QTimer* m_timer1 = nullptr;
-    SerialComponent* m_comm1 = nullptr;
     QLineEdit* m_text9 = nullptr;
     ReceivedTextBox* m_text9Box = nullptr;
     QRadioButton* m_option1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AccessibleFactory.h"
 #include "FormAccess.h"
+#include "Messages.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
 #include "SuitePorts.h"
@@ -36,7 +37,8 @@ struct FormOnLine {
         }
         installAccessibleFactory(); // as the program does
         m_ports = suitePorts();
-        window = std::make_unique<ReceptionWindow>(m_ports);
+        window = std::make_unique<ReceptionWindow>(m_ports, nullptr,
+                                                   Messages(QStringLiteral("sorvane")).sayer());
         form = &window->form();
         form->show();
         return QTest::qWaitForWindowExposed(form);

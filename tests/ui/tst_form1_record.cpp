@@ -1,5 +1,6 @@
 #include "FailureText.h"
 #include "FormAccess.h"
+#include "Messages.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
@@ -29,15 +30,16 @@ struct RecordedWindow {
          [this] { return comm ? comm->commPort() : 1; },
          [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
-                           &recorder};
+                           &recorder,
+                           Messages(QStringLiteral("sorvane")).sayer()};
     FormAccess ui{window.form()};
 
     explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kRecordHeader))
     {
-        comm = &window.form().comm1();
+        comm = &window.reception().comm1();
         // No idle timeout on the test's own time: its lines are tested on a
         // clock that the test runs.
-        window.form().timer1().stop();
+        window.reception().timer1().stop();
         window.form().show();
     }
 
