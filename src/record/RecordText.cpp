@@ -164,6 +164,11 @@ QString linesLost(qsizetype count)
     return tr("%1 righe perse: chi legge il registro non le ha prese in tempo").arg(count);
 }
 
+QString othersGone()
+{
+    return tr("La linea non è più aperta da altri programmi");
+}
+
 QString failure(const RecordFailure& failure)
 {
     const QString file = fileName(failure.path);

@@ -29,6 +29,9 @@ QString outWhenIdle();
 QString port(int number);
 QString portOpened();
 QString portClosed();
+// While the port stays open: the other programs that had the line open too
+// have let it go, and the warning about them ends.
+QString othersGone();
 
 // The record's own lines: the device field that names the record itself, and
 // how many lines a slow reader lost.
