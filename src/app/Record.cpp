@@ -10,18 +10,19 @@
 
 namespace {
 
-Recorder recorderOf(std::optional<RecordFile>& file, std::function<int()> port)
+Recorder recorderOf(RecordWriter* writer, std::function<int()> port)
 {
     Recorder::Sources sources{
         [] { return QDateTime::currentDateTime(); }, std::move(port),
         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }};
-    return file ? Recorder(*file, std::move(sources)) : Recorder(std::move(sources));
+    return writer ? Recorder(*writer, std::move(sources)) : Recorder(std::move(sources));
 }
 
 } // namespace
 
 Record::Record(std::optional<RecordFile> opened, std::function<int()> port)
-    : file(std::move(opened)), recorder(recorderOf(file, std::move(port)))
+    : writer(opened ? std::make_unique<RecordWriter>(std::move(*opened)) : nullptr),
+      recorder(recorderOf(writer.get(), std::move(port)))
 {
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Messages;
 
 // The record of what the panel shows, when one is asked for or the broker
-// hears its lines: its file, when there is one, and the recorder that makes
-// the lines, with the port's reasons in the words of the port lamp's tool tip.
+// hears its lines: the writer of its file, when there is one, and the
+// recorder that makes its lines, with the port's reasons in the words of the
+// port lamp's tool tip.
 struct Record {
-    std::optional<RecordFile> file;
+    std::unique_ptr<RecordWriter> writer;
     Recorder recorder;
 
     // `port` gives the COM number that the port stands for now.

@@ -2,19 +2,28 @@
 
 #include "CsvLine.h"
 #include "PortFailure.h"
-#include "RecordFile.h"
 #include "RecordText.h"
 #include "RecordTime.h"
+#include "RecordWriter.h"
 
-Recorder::Recorder(RecordFile& file, Sources sources) : m_file(&file), m_sources(std::move(sources))
+Recorder::Recorder(RecordWriter& writer, Sources sources)
+    : m_writer(&writer), m_sources(std::move(sources))
 {
 }
 
 Recorder::Recorder(Sources sources) : m_sources(std::move(sources)) {}
 
+void Recorder::onFailure(FailureHandler handler)
+{
+    if (m_writer)
+        m_writer->onFailure(std::move(handler));
+}
+
 void Recorder::finish()
 {
     recordPort(false, std::nullopt);
+    if (m_writer)
+        m_writer->flushBeforeEnd();
 }
 
 void Recorder::showReceivedText(const QString& text)
@@ -85,12 +94,6 @@ void Recorder::write(const QString& device, const QString& change)
     const QStringList fields{recordTime(m_sources.clock()), device, change};
     if (m_onLine)
         m_onLine(fields);
-    if (m_stopped || !m_file)
-        return;
-    const auto failure = m_file->write(csvLine(fields));
-    if (!failure)
-        return;
-    m_stopped = true;
-    if (m_onFailure)
-        m_onFailure(*failure);
+    if (m_writer)
+        m_writer->add(csvLine(fields));
 }

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class RecordFile;
+class RecordWriter;
 
 // Writes a line of the record for each change of what the panel shows: a
 // device lamp that a decoding lights, the device lamps put out by a command
@@ -34,18 +34,19 @@ public:
     // what changed.
     using LineHandler = std::function<void(const QStringList& fields)>;
 
-    Recorder(RecordFile& file, Sources sources);
+    Recorder(RecordWriter& writer, Sources sources);
     // The same lines, made for their hearers alone: no file is written.
     explicit Recorder(Sources sources);
 
     // The view that draws what reception shows.
     void showOn(ReceptionView& shown) { m_shown = &shown; }
     // Hears of the first failed write, after which the record stops and
-    // reception goes on.
-    void onFailure(FailureHandler handler) { m_onFailure = std::move(handler); }
-    // Hears each line as it is made, whether or not the file takes it.
+    // reception goes on, and of a file found replaced and opened again.
+    void onFailure(FailureHandler handler);
+    // Hears each line as it is made, whether or not a file takes it.
     void onLine(LineHandler handler) { m_onLine = std::move(handler); }
-    // The program ends: a port the record last said open closes with it.
+    // The program ends: a port the record last said open closes with it, and
+    // what waits for a slow reader has a last, short chance to go.
     void finish();
     // A line of its own about something else the panel tells (the broker
     // reached or lost): its source and what happened.
@@ -61,12 +62,10 @@ private:
     void recordPort(bool open, const std::optional<PortFailure>& reason);
     void write(const QString& device, const QString& change);
 
-    RecordFile* m_file = nullptr; // none: the lines go to their hearer alone
+    RecordWriter* m_writer = nullptr; // none: the lines go to their hearer alone
     Sources m_sources;
     ReceptionView* m_shown = nullptr;
-    FailureHandler m_onFailure;
     LineHandler m_onLine;
-    bool m_stopped = false;            // a write failed: the record ends there
     std::optional<Lamp> m_setLit;      // the device lamp lit now, as the lamps were set
     std::optional<Lamp> m_recordedLit; // and as the record last said
     std::optional<int> m_openPort;     // COM n, while the record says it is open
