@@ -10,9 +10,8 @@
 
 Record::Record(RecordFile opened, std::function<int()> port)
     : file(std::move(opened)),
-      recorder(file,
-               {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
+      recorder(file, {[] { return QDateTime::currentDateTime(); }, std::move(port),
+                      [](const PortReason& reason) { return reasonText(reason); }})
 {
 }
 

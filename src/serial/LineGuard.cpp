@@ -172,7 +172,7 @@ LineGuard::Claim LineGuard::claim() const
         }
         if (auto failure = systemRefusal(error, m_device))
             return {{}, failure};
-        return {{}, PortFailure::Other{error, QSerialPort::NoError}};
+        return {{}, PortFailure::Other{error, PortFailure::PortError::None}};
     }
     struct stat entry {};
     if (::fstat(line.descriptor(), &entry) != 0 || !S_ISCHR(entry.st_mode))
@@ -211,5 +211,5 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
         if (!mayRead(m_device))
             return noPermission(m_device);
     }
-    return PortFailure::Other{error.systemError, error.kind};
+    return PortFailure::Other{error.systemError, portErrorOf(error.kind)};
 }

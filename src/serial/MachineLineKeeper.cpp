@@ -187,7 +187,7 @@ void MachineLineKeeper::lookAgain()
             Q_EMIT othersChanged(std::nullopt);
             return;
         }
-        Q_EMIT othersChanged(PortFailure::AlsoOpened{LineGuard::holderOf(opener)});
+        Q_EMIT othersChanged(PortWarning{{}, LineGuard::holderOf(opener)});
     });
 }
 

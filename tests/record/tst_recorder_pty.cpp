@@ -28,10 +28,9 @@ struct RecordedLine {
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 0), QTimeZone(3600)};
     QStringList log;
     FakeView view{log};
-    Recorder recorder{
-        std::get<RecordFile>(opened),
-        {[this] { return now; }, [] { return 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+    Recorder recorder{std::get<RecordFile>(opened),
+                      {[this] { return now; }, [] { return 1; },
+                       [](const PortReason& reason) { return reasonText(reason); }}};
     SerialComponent comm;
     ReceptionController controller{comm, recorder};
 

@@ -24,11 +24,10 @@ struct RecordedWindow {
     PtyPair com1, com2;
     std::variant<RecordFile, RecordFailure> opened;
     const SerialComponent* comm = nullptr;
-    Recorder recorder{
-        std::get<RecordFile>(opened),
-        {[] { return QDateTime::currentDateTime(); },
-         [this] { return comm ? comm->commPort() : 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+    Recorder recorder{std::get<RecordFile>(opened),
+                      {[] { return QDateTime::currentDateTime(); },
+                       [this] { return comm ? comm->commPort() : 1; },
+                       [](const PortReason& reason) { return reasonText(reason); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
                            &recorder,
                            Messages(QStringLiteral("sorvane")).sayer()};
