@@ -25,6 +25,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -35,6 +36,7 @@ namespace {
 // The helper modes of this program: another program on the line.
 constexpr char kHolderVariable[] = "SORVANE_TEST_HOLDER";
 constexpr char kDescriptorVariable[] = "SORVANE_TEST_DESCRIPTOR";
+constexpr char kLockFolderVariable[] = "SORVANE_TEST_LOCK_FOLDER";
 
 bool sameSettings(const termios& a, const termios& b)
 {
@@ -117,25 +119,42 @@ int openWithoutFreeDescriptors()
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
-    // The claim is made while every descriptor is taken. A look at the line's
-    // other holders, on a thread of its own, may close one of its own after
-    // they were all taken and leave it free: then the claim had one to spare,
-    // which is not the case tried here, and it is tried again.
+    // The open is answered while every descriptor is taken: the line is
+    // opened only after the look at its other holders. That look, on a
+    // thread of its own, may close one of its own after they were all taken
+    // and leave it free: then the open had one to spare, which is not the
+    // case tried here, and it is tried again.
     for (int attempt = 0; attempt < 50; ++attempt) {
         why = "opened";
         std::vector<int> taken;
         for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
             taken.push_back(fd);
         comm.setPortOpen(true);
-        const bool saidAtOnce = why != "opened";
-        if (!saidAtOnce)
-            comm.setPortOpen(false);
+        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
         for (const int fd : taken)
             ::close(fd);
-        if (saidAtOnce)
+        if (why != "opened")
             break;
-        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+        comm.setPortOpen(false);
     }
+    std::cout << why.toStdString() << std::endl;
+    return 0;
+}
+
+// A second copy of our program, started on the line: says why it was
+// refused, with its lock folder the test's own.
+int openAsSecondCopy()
+{
+    SerialComponent comm;
+    QString why = "opened";
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
+                     [&why](const PortFailure& failure) { why = failureText(failure); });
+    LinePlaces places;
+    places.lockFolders = {qEnvironmentVariable(kLockFolderVariable)};
+    comm.setLinePlaces(places);
+    comm.setPortConfiguration(suitePorts());
+    comm.setPortOpen(true);
+    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
     std::cout << why.toStdString() << std::endl;
     return 0;
 }
@@ -150,6 +169,9 @@ int hold(const QByteArray& mode)
         return makeOwnLine();
     if (mode == "few-files")
         return openWithoutFreeDescriptors();
+    if (mode == "second-copy")
+        return openAsSecondCopy();
+
     if (mode.startsWith("try-flock")) {
         const int fd = qEnvironmentVariableIntValue(kDescriptorVariable);
         const int how = mode == "try-flock-shared" ? LOCK_SH : LOCK_EX;
@@ -821,6 +843,75 @@ private Q_SLOTS:
         other.closeWriteChannel();
         QVERIFY(other.waitForFinished(5000));
         QTRY_COMPARE(ui.lamp("Shape1")->toolTip(), QString());
+        QVERIFY(ui.lamp("Shape1")->isLit());
+    }
+
+    // A second copy started on the line we receive on is refused without
+    // opening it: an open is what we would take for another reader.
+    void refusedCopyNeverOpensTheLine()
+    {
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        QVERIFY(::inotify_add_watch(opens, qPrintable(m_device), IN_OPEN) >= 0);
+        StderrCapture stderrOutput;
+
+        QTemporaryDir locks;
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolderVariable, "second-copy");
+        env.insert(kLockFolderVariable, locks.path());
+        copy.setProcessEnvironment(env);
+        copy.start(QCoreApplication::applicationFilePath());
+        QVERIFY(copy.waitForFinished(20000));
+        const QString why = QString::fromUtf8(copy.readAllStandardOutput()).trimmed();
+        QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
+                              QString::number(QCoreApplication::applicationPid()) + ")"),
+                 qPrintable(why));
+        inotify_event events[16];
+        const ssize_t opened = ::read(opens, events, sizeof events);
+        ::close(opens);
+        QVERIFY2(opened < 0, "the refused copy opened the line");
+        QVERIFY(ui.get<SerialComponent>("MSComm1")->portOpen());
+        QCOMPARE(ui.lamp("Shape1")->toolTip(), QString());
+        QCOMPARE(stderrOutput.text(), QString());
+    }
+
+    // A program that opens the line and closes it again at once is no
+    // reader, however often it does: a reader that stays is named, soon,
+    // whatever the storm of opens around it, and the other never.
+    void onlyAReaderThatStaysIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the port's exclusive flag keeps an ordinary user's programs off the line");
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
+        StderrCapture stderrOutput;
+        // A shell that opens the line over and over, as `true < DEVICE` in a
+        // loop: each time for a moment, never to read.
+        QProcess prober;
+        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
+        QVERIFY(prober.waitForReadyRead(10000));
+        QCOMPARE(prober.readLine().trimmed(), "held");
+        const QString proberPid = "(PID " + QString::number(prober.processId()) + ")";
+        QProcess reader;
+        startHolder(reader, "open");
+        const QString warning = "Attenzione su " + m_device + ": anche test_busyline (PID " +
+                                QString::number(reader.processId()) + ") ha aperto la linea";
+        QTRY_VERIFY2_WITH_TIMEOUT(ui.lamp("Shape1")->toolTip().startsWith(warning),
+                                  qPrintable(ui.lamp("Shape1")->toolTip()), 10000);
+
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(ui.lamp("Shape1")->toolTip(), QString(), 10000);
+        prober.kill();
+        QVERIFY(prober.waitForFinished(5000));
+        QVERIFY2(!stderrOutput.text().contains(proberPid), qPrintable(stderrOutput.text()));
         QVERIFY(ui.lamp("Shape1")->isLit());
     }
 
