@@ -9,9 +9,10 @@
 #include <QDateTime>
 
 Record::Record(RecordFile opened, std::function<int()> port)
-    : file(std::move(opened)),
-      recorder(file, {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                      [](const PortReason& reason) { return reasonText(reason); }})
+    : writer(std::move(opened)),
+      recorder(writer,
+               {[] { return QDateTime::currentDateTime(); }, std::move(port),
+                [](const PortReason& reason) { return reasonText(reason); }})
 {
 }
 

@@ -4,6 +4,7 @@
 #include "ReceptionController.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "SerialComponent.h"
 
@@ -28,9 +29,11 @@ struct RecordedLine {
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 0), QTimeZone(3600)};
     QStringList log;
     FakeView view{log};
-    Recorder recorder{std::get<RecordFile>(opened),
-                      {[this] { return now; }, [] { return 1; },
-                       [](const PortReason& reason) { return reasonText(reason); }}};
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
+    Recorder recorder{
+        writer,
+        {[this] { return now; }, [] { return 1; },
+         [](const PortReason& reason) { return reasonText(reason); }}};
     SerialComponent comm;
     ReceptionController controller{comm, recorder};
 
