@@ -67,8 +67,7 @@ void PanelBroker::start(Record& record, const Messages& messages)
     if (!m_parts->settings || m_parts->publishing)
         return;
     m_parts->publishing = std::make_unique<Publishing>(
-        *m_parts->settings,
-        [](const PortFailure& reason, bool open) { return reasonText(reason, open); },
+        *m_parts->settings, [](const PortReason& reason) { return reasonText(reason); },
         QString::fromLatin1(kVersion));
     Publishing* publishing = m_parts->publishing.get();
     publishing->publisher().showOn(record.recorder);

@@ -12,9 +12,8 @@ namespace {
 
 Recorder recorderOf(RecordWriter* writer, std::function<int()> port)
 {
-    Recorder::Sources sources{
-        [] { return QDateTime::currentDateTime(); }, std::move(port),
-        [](const PortFailure& reason, bool open) { return reasonText(reason, open); }};
+    Recorder::Sources sources{[] { return QDateTime::currentDateTime(); }, std::move(port),
+                              [](const PortReason& reason) { return reasonText(reason); }};
     return writer ? Recorder(*writer, std::move(sources)) : Recorder(std::move(sources));
 }
 

@@ -2,7 +2,6 @@
 
 #include "PanelPayload.h"
 #include "PanelTopics.h"
-#include "PortFailure.h"
 
 Publisher::Publisher(Reason reason, StateSink sink)
     : m_reason(std::move(reason)), m_sink(std::move(sink))
@@ -39,10 +38,10 @@ void Publisher::deviceLampsSet(LampsSetBy by)
         m_shown->deviceLampsSet(by);
 }
 
-void Publisher::showPort(bool open, const std::optional<PortFailure>& reason)
+void Publisher::showPort(bool open, const std::optional<PortReason>& reason)
 {
     m_sink(PanelTopics::kPort, panelPayload::port(open));
-    m_sink(PanelTopics::kReason, reason ? m_reason(*reason, open).toUtf8() : QByteArray());
+    m_sink(PanelTopics::kReason, reason ? m_reason(*reason).toUtf8() : QByteArray());
     if (m_shown)
         m_shown->showPort(open, reason);
 }

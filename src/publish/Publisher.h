@@ -18,9 +18,8 @@ class Publisher : public ReceptionView {
 public:
     // A topic's leaf (PanelTopics::kPort, ...) and its payload now.
     using StateSink = std::function<void(const char* leaf, const QByteArray& payload)>;
-    // The reason as the port lamp's tool tip words it, given whether the port
-    // is still open.
-    using Reason = std::function<QString(const PortFailure&, bool portOpen)>;
+    // The reason as the port lamp's tool tip words it.
+    using Reason = std::function<QString(const PortReason&)>;
 
     Publisher(Reason reason, StateSink sink);
 
@@ -32,7 +31,7 @@ public:
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp lamp, bool lit) override;
     void deviceLampsSet(LampsSetBy by) override;
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
 
 private:
     bool lit(Lamp lamp) const { return m_lit[static_cast<std::size_t>(lamp)]; }

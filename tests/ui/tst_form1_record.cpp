@@ -32,7 +32,7 @@ struct RecordedWindow {
         writer,
         {[] { return QDateTime::currentDateTime(); },
          [this] { return comm ? comm->commPort() : 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+         [](const PortReason& reason) { return reasonText(reason); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
                            &recorder,
                            Messages(QStringLiteral("sorvane")).sayer()};
@@ -112,6 +112,29 @@ private Q_SLOTS:
         const QString said = QStringLiteral("Impossibile scrivere il registro %1: nessun programma "
                                             "lo legge più. La ricezione continua, senza registro.")
                                  .arg(reader.path());
+        QCOMPARE(err.text(), "sorvane: " + said + "\n");
+        QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
+    }
+
+    // The record moved away while the window records (log rotation): the
+    // next line makes it again, with its header, said once on standard
+    // error and in the port lamp's tool tip.
+    void recordMovedAwayIsSaid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.csv");
+        StderrCapture err;
+        RecordedWindow window(path);
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(QFile::rename(path, path + ".1"));
+        QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
+        QVERIFY(window.showCommand('Z', FormAccess::kDevice2On));
+        QCOMPARE(changesIn(contentsOf(path)),
+                 (QList<QByteArray>{"Dispositivo 1,Accende", "Dispositivo 2,Accende"}));
+        const QString said = QStringLiteral("Il registro %1 è stato cancellato o sostituito: la "
+                                            "registrazione continua in un nuovo file %1.")
+                                 .arg(path);
         QCOMPARE(err.text(), "sorvane: " + said + "\n");
         QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
     }
