@@ -164,8 +164,12 @@ private Q_SLOTS:
         QWidget* control = name == "Form1" ? m_form : m_form->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), pixels);
+#ifndef Q_OS_WIN // Windows' offscreen platform has no fonts to draw with
         if (control != m_form)
             QCOMPARE(QFontInfo(control->font()).pixelSize(), textPixels);
+#else
+        Q_UNUSED(textPixels);
+#endif
     }
 
     void windowIsDrawnToScale()
