@@ -158,13 +158,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(publishing.stateNow(), state("closed", "none", "none", "offline"),
                                   kPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(eventsOf(*publishing.watch).size() >= 5, kPatienceMs);
-        const QList<QStringList> events = eventsOf(*publishing.watch);
-        QCOMPARE(events.mid(1),
-                 (QList<QStringList>{{"COM 1", "Porta aperta"},
-                                     event,
-                                     {"Dispositivi 1 e 2", "Spie spente per inattività"},
-                                     {"COM 1", "Porta chiusa"}}));
-        QCOMPARE(events.first().at(0), "Broker MQTT " + publishing.broker.programUrl());
+        // The broker reached is an event of its own, before or after the port
+        // opened, whichever came first.
+        QList<QStringList> events = eventsOf(*publishing.watch);
+        const QStringList reached{"Broker MQTT " + publishing.broker.programUrl(),
+                                  "raggiunto: il pannello è pubblicato sotto sorvane/test/."};
+        QCOMPARE(events.removeAll(reached), 1);
+        QCOMPARE(events, (QList<QStringList>{{"COM 1", "Porta aperta"},
+                                             event,
+                                             {"Dispositivi 1 e 2", "Spie spente per inattività"},
+                                             {"COM 1", "Porta chiusa"}}));
         // Every event carries the time of its record line.
         const QJsonObject first =
             QJsonDocument::fromJson(publishing.watch->payloadsOf(kPrefix + "/events").first())
@@ -224,7 +227,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(publishing.stateNow(), state("open", "none", "none"),
                                   kPatienceMs);
         const QList<QStringList> events = eventsOf(*publishing.watch);
-        const qsizetype lost = events.indexOf(QStringList{"Dispositivo 1", "Accende"});
+        // The last one: an acknowledgement lost with the broker sends it again.
+        const qsizetype lost = events.lastIndexOf(QStringList{"Dispositivo 1", "Accende"});
         QVERIFY(lost >= 0);
         QCOMPARE(events.mid(lost + 1, 4).value(0).value(0),
                  "Broker MQTT " + publishing.broker.programUrl());
