@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "Announcer.h"
 #include "CommandButton.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
@@ -134,6 +135,7 @@ void Form1::build()
     setFont(windowFont);
     setWindowIcon(programIcon());
     new FocusMark(*this, QColor(form::kBlack));
+    m_announcer = new Announcer(this);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {
@@ -229,12 +231,36 @@ void Form1::setLampLit(Lamp which, bool lit)
     lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
 }
 
+void Form1::deviceLampsSet(LampsSetBy)
+{
+    DeviceLamps now{};
+    for (size_t i = 0; i < kDeviceLamps.size(); ++i)
+        now[i] = lamp(kDeviceLamps[i])->isLit();
+    const QString news = deviceNews(m_lampsSaid, now);
+    m_lampsSaid = now;
+    if (!news.isEmpty())
+        m_announcer->say(news);
+}
+
 void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
 {
     Shape* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
     m_portReason = reason ? reasonText(*reason, open) : QString();
     showPortToolTip();
+    // A choice of the other port closes the one that opened.
+    if (open && !m_portSaidOpen)
+        m_openPort = chosenPort();
+    const QString news = portNews({.port = m_portSaidOpen || open ? m_openPort : chosenPort(),
+                                   .wasOpen = m_portSaidOpen,
+                                   .open = open,
+                                   .why = reason ? failureText(*reason) : QString()});
+    m_portSaidOpen = open;
+    // The same failure again changes nothing on the panel: it is not said again.
+    if (!news.isEmpty() && news != m_portNews)
+        m_announcer->say(news);
+    if (!news.isEmpty())
+        m_portNews = news;
     // For a user who started the program from a terminal.
     if (reason)
         std::fprintf(stderr, "sorvane: %s\n", m_portReason.toLocal8Bit().constData());
@@ -253,6 +279,11 @@ void Form1::showPortToolTip()
     QStringList lines{m_portReason, m_recordFailure};
     lines.removeAll(QString());
     lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
+}
+
+int Form1::chosenPort() const
+{
+    return m_option2->isChecked() ? 2 : 1;
 }
 
 Shape* Form1::lamp(Lamp which) const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PanelNews.h"
 #include "ReceptionView.h"
 
 #include <QWidget>
 
 #include <array>
 
+class Announcer;
 class MSComm;
 struct PortConfiguration;
 struct PortFailure;
@@ -54,11 +56,14 @@ private:
     // ReceptionView
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp which, bool lit) override;
+    // A screen reader says what the lamps now show, once per change.
+    void deviceLampsSet(LampsSetBy by) override;
     // The reason goes in the port lamp's tool tip (which its accessible
     // description carries) and on standard error.
     void showPort(bool open, const std::optional<PortFailure>& reason) override;
     Shape* lamp(Lamp which) const;
     void showPortToolTip();
+    int chosenPort() const;
 
     QTimer* m_timer1 = nullptr;
     MSComm* m_comm1 = nullptr;
@@ -72,4 +77,9 @@ private:
     std::array<Shape*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
+    Announcer* m_announcer = nullptr;
+    DeviceLamps m_lampsSaid{}; // as a screen reader was last told
+    bool m_portSaidOpen = false;
+    QString m_portNews; // what was last said of the port
+    int m_openPort = 1; // the port that opened, which a choice of the other one closes
 };
