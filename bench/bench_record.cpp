@@ -4,7 +4,7 @@
 // decoding.
 //   bench_record               nanoseconds per cycle, each way
 //   bench_record WAY CYCLES    runs that many cycles one way, for callgrind
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "ReceptionController.h"
 #include "RecordFile.h"
 #include "Recorder.h"
@@ -23,7 +23,7 @@ namespace {
 
 // A port that always has a telegram waiting: the same command, or F and P
 // in turn.
-class SteadyPort : public CommPort {
+class SteadyPort : public AbstractSerialComponent {
 public:
     explicit SteadyPort(bool changing) : m_changing(changing) {}
 

@@ -111,6 +111,11 @@ QString portClosed()
     return tr("Porta chiusa");
 }
 
+QString othersGone()
+{
+    return tr("La linea non è più aperta da altri programmi");
+}
+
 QString failure(const RecordFailure& failure)
 {
     const QString file = fileName(failure.path);

@@ -29,6 +29,9 @@ QString outWhenIdle();
 QString port(int number);
 QString portOpened();
 QString portClosed();
+// While the port stays open: the other programs that had the line open too
+// have let it go, and the warning about them ends.
+QString othersGone();
 
 // What the user is told, on standard error and in the port lamp's tool tip,
 // when the record cannot be opened or written.

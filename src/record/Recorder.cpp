@@ -71,6 +71,10 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
         if (open)
             m_recordedReason.clear();
         write(recordText::port(port), open ? recordText::portOpened() : recordText::portClosed());
+    } else if (open && !reason && !m_recordedReason.isEmpty()) {
+        // A reason while the port stays open is a warning: its end is news.
+        m_recordedReason.clear();
+        write(recordText::port(port), recordText::othersGone());
     }
 }
 

@@ -115,6 +115,17 @@ private Q_SLOTS:
         QTest::newRow("a warning while open, then closed: the warning once")
             << QStringList{"open", "open, anche minicom", "closed, anche minicom"}
             << QList<QByteArray>{"COM 1,Porta aperta", "COM 1,anche minicom", "COM 1,Porta chiusa"};
+        QTest::newRow("a warning that ends, in a line of its own; then another")
+            << QStringList{"open", "open, anche minicom", "open", "F", "open, anche tio", "open"}
+            << QList<QByteArray>{"COM 1,Porta aperta",
+                                 "COM 1,anche minicom",
+                                 "COM 1,La linea non è più aperta da altri programmi",
+                                 "Dispositivo 1,Accende",
+                                 "COM 1,anche tio",
+                                 "COM 1,La linea non è più aperta da altri programmi"};
+        QTest::newRow("opened again after a failure: no warning ends")
+            << QStringList{"closed, non esiste", "open", "open"}
+            << QList<QByteArray>{"COM 1,non esiste", "COM 1,Porta aperta"};
         QTest::newRow("the end closes an open port")
             << QStringList{"port 2", "open", "F", "end"}
             << QList<QByteArray>{"COM 2,Porta aperta", "Dispositivo 1,Accende",

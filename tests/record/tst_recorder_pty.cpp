@@ -1,11 +1,11 @@
 #include "FailureText.h"
 #include "FakeReception.h"
-#include "MSComm.h"
 #include "PtyPair.h"
 #include "ReceptionController.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
 #include "Recorder.h"
+#include "SerialComponent.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,7 +32,7 @@ struct RecordedLine {
         std::get<RecordFile>(opened),
         {[this] { return now; }, [] { return 1; },
          [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
-    MSComm comm;
+    SerialComponent comm;
     ReceptionController controller{comm, recorder};
 
     RecordedLine()

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 1);
         QVERIFY2(changes[0].startsWith(
                      "COM 1,\"Impossibile aprire /nonexistent/sorvane-record: il dispositivo "
-                     "non esiste."),
+                     "non esiste"),
                  changes[0]);
         QVERIFY(program.err.contains("sorvane: Impossibile aprire /nonexistent/sorvane-record"));
     }

@@ -1,8 +1,8 @@
 #include "CpuTime.h"
 #include "FakeLineKeeper.h"
 #include "FakeSerialLine.h"
-#include "MSComm.h"
 #include "PtyPair.h"
+#include "SerialComponent.h"
 
 #include "DeviceNames.h"
 
@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 
 Q_DECLARE_METATYPE(PortFailure::Kind)
 
@@ -31,9 +32,9 @@ using Kind = PortFailure::Kind;
 // What the component said about its failures.
 struct Failures {
     QList<PortFailure> said;
-    explicit Failures(MSComm& comm)
+    explicit Failures(SerialComponent& comm)
     {
-        QObject::connect(&comm, &MSComm::failed, &comm,
+        QObject::connect(&comm, &SerialComponent::failed, &comm,
                          [this](const PortFailure& failure) { said << failure; });
     }
     QString last() const
@@ -44,10 +45,29 @@ struct Failures {
     }
 };
 
+// A link named by bytes, removed with the object: Qt removes a folder by
+// names it can decode, and would leave one that is not UTF-8 behind.
+struct LinkByBytes {
+    QByteArray name;
+    bool made;
+    LinkByBytes(const QString& target, QByteArray linkName)
+        : name(std::move(linkName)),
+          made(::symlink(target.toLocal8Bit().constData(), name.constData()) == 0)
+    {
+    }
+    ~LinkByBytes()
+    {
+        if (made)
+            ::unlink(name.constData());
+    }
+    LinkByBytes(const LinkByBytes&) = delete;
+    LinkByBytes& operator=(const LinkByBytes&) = delete;
+};
+
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
 struct Line {
     PtyPair pty;
-    MSComm comm;
+    SerialComponent comm;
     Failures failures{comm};
 
     Line()
@@ -68,7 +88,7 @@ struct Line {
 struct FakeLine {
     FakeSerialLine* line = new FakeSerialLine;
     FakeLineKeeper* keeper = new FakeLineKeeper;
-    MSComm comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
+    SerialComponent comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
     Failures failures{comm};
 
     FakeLine()
@@ -145,7 +165,8 @@ private Q_SLOTS:
         Line line;
         QTemporaryDir links;
         const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
-        QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
+        const LinkByBytes link(line.pty.device(), name);
+        QVERIFY(link.made);
         line.comm.setPortConfiguration({.com1 = PortChoice{deviceNameFromBytes(name)}});
         QCOMPARE(deviceNameBytes(line.comm.device()), name);
         QVERIFY2(line.open(), qPrintable(line.failures.last()));
@@ -167,7 +188,7 @@ private Q_SLOTS:
     void signalsArrivals()
     {
         Line line;
-        QSignalSpy arrived(&line.comm, &MSComm::dataArrived);
+        QSignalSpy arrived(&line.comm, &SerialComponent::dataArrived);
         QVERIFY(line.open());
         QVERIFY(line.pty.send("x"));
         QVERIFY(arrived.wait(2000));
@@ -187,7 +208,7 @@ private Q_SLOTS:
 
     void missingDeviceStaysClosed()
     {
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com2 = PortChoice{"/nonexistent/ttyUSB9"}});
         Failures failures(comm);
         QVERIFY(comm.setCommPort(2));
@@ -196,6 +217,8 @@ private Q_SLOTS:
         QCOMPARE(failures.said.size(), 1); // said before the open returned
         QCOMPARE(failures.said[0].kind(), Kind::Missing);
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
+        // The reason is about COM 2, and names it.
+        QCOMPARE(std::get<PortFailure::Missing>(failures.said[0].what).port, 2);
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
@@ -203,7 +226,7 @@ private Q_SLOTS:
     {
         Line line;
         QVERIFY(line.open());
-        MSComm second;
+        SerialComponent second;
         second.setPortConfiguration(line.comm.portConfiguration());
         Failures failures(second);
         second.setPortOpen(true);
@@ -231,7 +254,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
         const QByteArray line = sender.readLine().trimmed();
         QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com1 = PortChoice{QString::fromLocal8Bit(line.mid(7))}});
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
@@ -287,7 +310,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(true); // during the look: changes nothing
         QVERIFY(!fake.comm.portOpen());
@@ -305,7 +328,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(false);
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
@@ -334,7 +357,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.keeper->answer(PortFailure::HeldOpen{{"minicom", 4242}});
         QVERIFY(!fake.comm.portOpen());
@@ -365,8 +388,8 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.comm.setPortOpen(true);
-        QSignalSpy warned(&fake.comm, &MSComm::warned);
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy warned(&fake.comm, &SerialComponent::warned);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         const PortFailure other = PortFailure::AlsoOpened{{"cat", 77}};
         fake.keeper->othersOpen(other);
         QCOMPARE(warned.size(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "PortFailure.h"
 #include "ReceptionView.h"
 
@@ -15,7 +15,7 @@
 // A port whose arrivals the test makes; every open, close and read goes in
 // the log ("open", "close", "count", "input"). It tells of an open as the
 // serial component does, to whoever listens.
-class FakePort : public CommPort {
+class FakePort : public AbstractSerialComponent {
 public:
     explicit FakePort(QStringList& log) : m_log(log) {}
 

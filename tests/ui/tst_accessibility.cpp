@@ -33,7 +33,7 @@ QString description(QObject* object)
 struct Listener {
     QStringList heard;
 
-    void listenTo(Shape* lamp)
+    void listenTo(LampWidget* lamp)
     {
         lamp->setAnnounce([this](QAccessibleEvent* event) {
             const QString what = event->type() == QAccessible::DescriptionChanged
@@ -49,7 +49,7 @@ struct Listener {
 struct NoticeListener {
     QStringList said;
 
-    explicit NoticeListener(Form1& form)
+    explicit NoticeListener(MainWindow& form)
     {
         form.findChild<Announcer*>()->setAnnounce([this](QAccessibleEvent* event) {
             if (event->type() == QAccessible::ObjectShow)
@@ -150,8 +150,8 @@ private Q_SLOTS:
         QFETCH(Lamp, lamp);
         QFETCH(bool, lit);
         QFETCH(QString, state);
-        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
-        shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        shape->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
         QCOMPARE(description(shape), state);
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<QList<int>>("fillSettings");
         QTest::addColumn<QStringList>("heard");
-        constexpr int lit = Shape::kFilled, out = Shape::kTransparent;
+        constexpr int lit = LampWidget::kFilled, out = LampWidget::kTransparent;
         QTest::newRow("device lamp")
             << Lamp::Device1On << QList<int>{out, lit, lit, lit, out, out}
             << QStringList{"Dispositivo 1, Accende: acceso", "Dispositivo 1, Accende: spento"};
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(Lamp, lamp);
         QFETCH(QList<int>, fillSettings);
         QFETCH(QStringList, heard);
-        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
         Listener listener;
         listener.listenTo(shape);
         for (const int setting : fillSettings)
@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         // COM 1 names a device that does not exist.
         FormAccess ui{*m_form};
-        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        LampWidget* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         Listener listener;
         listener.listenTo(portLamp);
         ui.receive();
@@ -294,7 +294,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ReceptionWindow> m_window;
-    Form1* m_form = nullptr; // the window's form
+    MainWindow* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -1,5 +1,6 @@
 #include "FailureText.h"
 #include "FormAccess.h"
+#include "Messages.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
@@ -22,22 +23,23 @@ constexpr int kPatienceMs = 20'000;
 struct RecordedWindow {
     PtyPair com1, com2;
     std::variant<RecordFile, RecordFailure> opened;
-    const MSComm* comm = nullptr;
+    const SerialComponent* comm = nullptr;
     Recorder recorder{
         std::get<RecordFile>(opened),
         {[] { return QDateTime::currentDateTime(); },
          [this] { return comm ? comm->commPort() : 1; },
          [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
-                           &recorder};
+                           &recorder,
+                           Messages(QStringLiteral("sorvane")).sayer()};
     FormAccess ui{window.form()};
 
     explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kRecordHeader))
     {
-        comm = &window.form().comm1();
+        comm = &window.reception().comm1();
         // No idle timeout on the test's own time: its lines are tested on a
         // clock that the test runs.
-        window.form().timer1().stop();
+        window.reception().timer1().stop();
         window.form().show();
     }
 

@@ -67,7 +67,14 @@ done
 echo "PASS: the program file carries its icon (32 x 32, 16 x 16) and its version, in Italian"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-windows.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# Overrides are separated by semicolons: a comma would join the menu builder
+# to the list before it, and leave it on.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine makes the desktop's menu folders in the home and its server's folder in
+# the temporary one: both of its own, so that it leaves nothing in the user's.
+mkdir "$work/home" "$work/tmp"
+export HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/home/.config \
+    XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
 unset SORVANE_COM1 SORVANE_COM2 QT_QPA_PLATFORM WAYLAND_DISPLAY
 in_private() { "$shared/in-private-dev" "$@"; }
 links_checked() { "$shared/check-com-links" || fail "a COM link leads elsewhere than a pseudo-terminal"; }
@@ -200,3 +207,9 @@ if [ -d "$folder" ]; then
     [ -z "$left" ] || fail "the uninstaller left $left"
 fi
 echo "PASS: the uninstaller removes what the installer put there"
+
+# Wine's menu builder stays off: no menu entry, desktop file or icon in the
+# home, whose Exec= would start wine outside the private /dev.
+made=$(find "$HOME" -path "$HOME/.cache" -prune -o \( -type f -o -type l \) -print)
+[ -z "$made" ] || fail "wine wrote into its home: $made"
+echo "PASS: wine wrote no menu entry, desktop file or icon into the home"

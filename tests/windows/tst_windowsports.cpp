@@ -1,6 +1,6 @@
 #include "FailureText.h"
 #include "LineGuard.h"
-#include "MSComm.h"
+#include "SerialComponent.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -58,9 +58,9 @@ private Q_SLOTS:
     void missingPortIsRefusedAsMissing()
     {
         QFETCH(QString, name);
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com1 = PortChoice{name}});
-        QSignalSpy failed(&comm, &MSComm::failed);
+        QSignalSpy failed(&comm, &SerialComponent::failed);
         comm.setPortOpen(true);
         QTRY_COMPARE(failed.count(), 1);
         const auto failure = failed.first().first().value<PortFailure>();

@@ -1,7 +1,7 @@
 #include "FakeReception.h"
-#include "MSComm.h"
 #include "PtyPair.h"
 #include "ReceptionController.h"
+#include "SerialComponent.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +16,7 @@ struct ReceptionOnLine {
     PtyPair com1, com2;
     QStringList log;
     FakeView view{log};
-    MSComm comm;
+    SerialComponent comm;
     ReceptionController controller{comm, view};
 
     ReceptionOnLine()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "LineKeeper.h"
 #include "LinePlaces.h"
 #include "PortConfiguration.h"
@@ -17,18 +17,18 @@
 // The window's serial component: port number, settings and read length, and a
 // port that is opened for reception only. Received bytes wait in its buffer
 // until Input takes them.
-class MSComm : public QObject, public CommPort {
+class SerialComponent : public QObject, public AbstractSerialComponent {
     Q_OBJECT
 
 public:
     static constexpr int kMaxInBufferCount = 32767; // the count is a 16-bit number
 
     // On the machine's line, through Qt Serial Port.
-    explicit MSComm(QObject* parent = nullptr);
+    explicit SerialComponent(QObject* parent = nullptr);
     // On the line given, kept safe by the keeper given.
-    MSComm(std::unique_ptr<SerialLine> line, std::unique_ptr<LineKeeper> keeper,
-           QObject* parent = nullptr);
-    ~MSComm() override;
+    SerialComponent(std::unique_ptr<SerialLine> line, std::unique_ptr<LineKeeper> keeper,
+                    QObject* parent = nullptr);
+    ~SerialComponent() override;
 
     int commPort() const { return m_commPort; }
     // Also cancels an open under way: another port is wanted now.

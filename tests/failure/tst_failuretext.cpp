@@ -64,7 +64,9 @@ private Q_SLOTS:
             << PortFailure(F::HeldOpen{}) << QStringList{"già aperta da un altro programma"};
         F::NoPermission denied;
         denied.group = "dialout";
+        denied.serialGroup = true;
         denied.user = "anna";
+        denied.file = "/dev/ttyUSB0";
         QTest::newRow("no permission") << PortFailure(denied)
                                        << QStringList{"permesso negato", "gruppo dialout", "anna",
                                                       "sudo adduser anna dialout"};
@@ -76,12 +78,35 @@ private Q_SLOTS:
         denied.inGroup = true;
         QTest::newRow("no permission, though in the group")
             << PortFailure(denied)
-            << QStringList{"permesso negato: il dispositivo, del gruppo dialout, non si lascia "
-                           "leggere neppure dal gruppo; ne vanno corretti i permessi (sudo "
-                           "chmod g+r)."};
+            << QStringList{"permesso negato: il dispositivo /dev/ttyUSB0, del gruppo dialout, non "
+                           "si lascia leggere neppure dal gruppo; ne vanno corretti i permessi "
+                           "(sudo chmod g+r /dev/ttyUSB0)."};
         denied.isOwner = true;
         QTest::newRow("no permission, though the owner")
-            << PortFailure(denied) << QStringList{"permesso negato", "utente anna", "chmod u+r"};
+            << PortFailure(denied)
+            << QStringList{"permesso negato", "utente anna", "chmod u+r /dev/ttyUSB0"};
+        F::NoPermission rootOnly;
+        rootOnly.user = "anna";
+        rootOnly.group = "root";
+        rootOnly.groupMayRead = false;
+        rootOnly.file = "/dev/ttyUSB0";
+        const QString rule = "echo 'KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\"' | "
+                             "sudo tee -a /etc/udev/rules.d/70-sorvane.rules";
+        QTest::newRow("no permission, a device only root may open: a udev rule")
+            << PortFailure(rootOnly)
+            << QStringList{"permesso negato", "/dev/ttyUSB0 è del gruppo root", rule,
+                           "sudo udevadm trigger /dev/ttyUSB0", "sudo adduser anna dialout"};
+        rootOnly.inLineGroup = true;
+        QTest::newRow("no permission, a device only root may open, already in dialout")
+            << PortFailure(rootOnly) << QStringList{rule, "sudo udevadm trigger /dev/ttyUSB0)."};
+        F::NoPermission otherGroup = rootOnly;
+        otherGroup.group = "disk";
+        otherGroup.groupMayRead = true;
+        otherGroup.lineGroup = "uucp";
+        otherGroup.inLineGroup = false;
+        QTest::newRow("no permission, a device of a group that is not for serial lines")
+            << PortFailure(otherGroup)
+            << QStringList{"gruppo disk", "GROUP=\"uucp\"", "sudo adduser anna uucp"};
         QTest::newRow("stale lock we may not remove")
             << PortFailure(F::StaleLock{"/run/lock/LCK..ttyS0"})
             << QStringList{"/run/lock/LCK..ttyS0", "terminato", "sudo rm"};
@@ -135,8 +160,14 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(text));
         // Joining the group is advised only where the group may read.
         const auto* denied = std::get_if<PortFailure::NoPermission>(&failure.what);
-        if (denied && denied->inGroup)
+        if (denied && (denied->serialGroup ? denied->inGroup : denied->inLineGroup))
             QVERIFY2(!text.contains("adduser"), qPrintable(text));
+        // Never a group that gives more than serial lines; every command
+        // names its file.
+        if (denied && !denied->serialGroup)
+            QVERIFY2(!text.contains("adduser anna " + denied->group), qPrintable(text));
+        if (denied)
+            QVERIFY2(!text.contains(QRegularExpression("chmod [ug]\\+r\\)")), qPrintable(text));
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
         // Words, not a bare number, for whatever a user can bring about.
@@ -146,6 +177,58 @@ private Q_SLOTS:
         static const QRegularExpression english("\\b(error|denied|busy|not found|device)\\b",
                                                 QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(!text.contains(english), qPrintable(text));
+    }
+
+    // A missing device's reason, part by part: what is there instead, every
+    // way of choosing another, and the line of the file that keeps the choice
+    // for the port the reason is about.
+    void missingDeviceSaysEveryWayOut_data()
+    {
+        QTest::addColumn<QStringList>("machinePorts");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QString>("never");
+        const QStringList ways{"--com1 o --com2", "SORVANE_COM1 o SORVANE_COM2"};
+#ifdef Q_OS_WIN
+        const QString file1, file2;
+#else
+        const QString file1 = "nel file ~/.config/sorvane/ports.conf (COM1 = DISPOSITIVO)";
+        const QString file2 = "nel file ~/.config/sorvane/ports.conf (COM2 = DISPOSITIVO)";
+#endif
+        QTest::newRow("COM 1, a machine with ports")
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << 1
+            << ways + QStringList{"il dispositivo non esiste.",
+                                  "Porte seriali di questo computer: /dev/ttyS0, /dev/ttyUSB0.",
+                                  "Un'altra si sceglie con", file1}
+            << "COM2 =";
+        QTest::newRow("COM 2, a machine with ports")
+            << QStringList{"/dev/ttyS0"} << 2
+            << ways + QStringList{"Porte seriali di questo computer: /dev/ttyS0.", file2}
+            << "COM1 =";
+        QTest::newRow("COM 1, a machine without ports")
+            << QStringList{} << 1
+            << ways + QStringList{"il dispositivo non esiste, e questo computer non ha porte "
+                                  "seriali.",
+                                  "Un adattatore si sceglie con", "(per esempio --com1 ", file1}
+            << "COM2 =";
+        QTest::newRow("COM 2, a machine without ports")
+            << QStringList{} << 2
+            << ways + QStringList{"non ha porte seriali", "(per esempio --com2 ", file2}
+            << "COM1 =";
+    }
+    void missingDeviceSaysEveryWayOut()
+    {
+        QFETCH(QStringList, machinePorts);
+        QFETCH(int, port);
+        QFETCH(QStringList, says);
+        QFETCH(QString, never);
+        PortFailure::Missing missing;
+        missing.machinePorts = machinePorts;
+        missing.port = port;
+        const QString text = failureText(PortFailure(missing));
+        for (const QString& part : says)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(never), qPrintable(text));
     }
 };
 

@@ -5,9 +5,9 @@
 // The serial component as the program drives it: the port number, the line's
 // settings and the read length for the next opening; the port's state; and
 // what has arrived.
-class CommPort {
+class AbstractSerialComponent {
 public:
-    virtual ~CommPort() = default;
+    virtual ~AbstractSerialComponent() = default;
 
     // Refused (false) while the port is open or for a number below 1.
     virtual bool setCommPort(int port) = 0;

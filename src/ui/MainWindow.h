@@ -7,33 +7,28 @@
 
 #include <array>
 
-class Announcer;
-class MSComm;
 struct PortConfiguration;
 struct PortFailure;
+class Announcer;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class ReceivedTextBox;
-class Shape;
+class LampWidget;
 
 // The program's one window: builds the form from its table, tells what the
 // user does with its controls, and shows what reception tells it. It decides
 // nothing itself.
-class Form1 : public QWidget, public ReceptionView {
+class MainWindow : public QWidget, public ReceptionView {
     Q_OBJECT
 
 public:
     // COM 1 and COM 2 stand for the devices that these ports choose.
-    explicit Form1(const PortConfiguration& ports, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const PortConfiguration& ports, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // The form's serial component and timer, which reception runs on.
-    MSComm& comm1() const { return *m_comm1; }
-    QTimer& timer1() const { return *m_timer1; }
-    // Why the record of the panel stopped: on standard error, and in the port
-    // lamp's tool tip, below the port's reason, from now on.
+    // Why the record of the panel stopped: in the port lamp's tool tip,
+    // below the port's reason, from now on.
     void showRecordFailure(const QString& why);
 
 Q_SIGNALS:
@@ -56,17 +51,15 @@ private:
     // ReceptionView
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp which, bool lit) override;
+    // The reason goes in the port lamp's tool tip, which its accessible
+    // description carries.
+    void showPort(bool open, const std::optional<PortFailure>& reason) override;
     // A screen reader says what the lamps now show, once per change.
     void deviceLampsSet(LampsSetBy by) override;
-    // The reason goes in the port lamp's tool tip (which its accessible
-    // description carries) and on standard error.
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
-    Shape* lamp(Lamp which) const;
+    LampWidget* lamp(Lamp which) const;
     void showPortToolTip();
     int chosenPort() const;
 
-    QTimer* m_timer1 = nullptr;
-    MSComm* m_comm1 = nullptr;
     QLineEdit* m_text9 = nullptr;
     ReceivedTextBox* m_text9Box = nullptr;
     QRadioButton* m_option1 = nullptr;
@@ -74,7 +67,7 @@ private:
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
-    std::array<Shape*, 5> m_lamps{};
+    std::array<LampWidget*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
     Announcer* m_announcer = nullptr;

@@ -44,6 +44,7 @@ struct Holder {
 struct Missing {
     static constexpr Kind kind = Kind::Missing;
     QStringList machinePorts; // the serial ports this machine has
+    int port = 1;             // the COM that stands for the device
 };
 
 struct HeldByLock {
@@ -71,9 +72,15 @@ struct NoPermission {
     static constexpr Kind kind = Kind::NoPermission;
     QString user;             // who runs the program
     QString group;            // the device's group
+    QString file;             // the device itself, as a command names it (/dev/ttyUSB0)
     bool isOwner = false;     // the user owns the device
     bool inGroup = false;     // the user is in its group already
     bool groupMayRead = true; // the group's members may read it
+    // The group is one that serial lines are given to (dialout, uucp ...);
+    // joining any other group may give far more than a line.
+    bool serialGroup = false;
+    QString lineGroup = QStringLiteral("dialout"); // this machine's group for serial lines
+    bool inLineGroup = false;                      // the user is in it already
 };
 
 struct StaleLock {

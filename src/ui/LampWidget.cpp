@@ -1,14 +1,14 @@
-#include "Shape.h"
+#include "LampWidget.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-Shape::Shape(const LampLooks& looks, QWidget* parent) : QWidget(parent), m_looks(looks)
+LampWidget::LampWidget(const LampLooks& looks, QWidget* parent) : QWidget(parent), m_looks(looks)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void Shape::setFillStyle(int style)
+void LampWidget::setFillStyle(int style)
 {
     if (style == m_fillStyle)
         return; // a decoding sets every device lamp: only a change repaints and is heard
@@ -18,7 +18,7 @@ void Shape::setFillStyle(int style)
     announceDescription(); // the state is the lamp's accessible description
 }
 
-bool Shape::event(QEvent* event)
+bool LampWidget::event(QEvent* event)
 {
     // The tool tip gives the reason of a failure, and a screen reader reads it
     // with the state: a new reason is heard, the same one told again is not.
@@ -29,13 +29,13 @@ bool Shape::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void Shape::announceDescription()
+void LampWidget::announceDescription()
 {
     QAccessibleEvent change(this, QAccessible::DescriptionChanged);
     m_announce(&change);
 }
 
-void Shape::paintEvent(QPaintEvent*)
+void LampWidget::paintEvent(QPaintEvent*)
 {
     // The largest figure that fits, centred; the border lies inside its edge.
     const qreal side = qMin(width(), height());

@@ -10,7 +10,7 @@
 // A lamp: a circle or a rounded square, with a border, a back that is painted
 // or left to the window, and a fill that is either on (lit) or off. A screen
 // reader hears its state in words and is told of each change.
-class Shape : public QWidget {
+class LampWidget : public QWidget {
     Q_OBJECT
 
 public:
@@ -25,7 +25,7 @@ public:
     // Where the lamp hands the events that tell a screen reader of a change.
     using Announce = std::function<void(QAccessibleEvent*)>;
 
-    explicit Shape(const LampLooks& looks, QWidget* parent = nullptr);
+    explicit LampWidget(const LampLooks& looks, QWidget* parent = nullptr);
 
     int fillStyle() const { return m_fillStyle; }
     void setFillStyle(int style);

@@ -26,28 +26,55 @@ QString holderText(const PortFailure::Holder& holder)
     return tr("%1 (PID %2)").arg(program).arg(holder.pid);
 }
 
+// The udev rule that gives a device to the serial lines' group, as a command
+// that appends it to its file, and the command that applies it.
+QString udevRuleText(const PortFailure::NoPermission& failure)
+{
+    QString kernelName = failure.file;
+    if (kernelName.startsWith(QLatin1String("/dev/")))
+        kernelName.remove(0, 5);
+    return tr("echo 'KERNEL==\"%1\", GROUP=\"%2\", MODE=\"0660\"' | sudo tee -a "
+              "/etc/udev/rules.d/70-sorvane.rules, poi sudo udevadm trigger %3")
+        .arg(kernelName, failure.lineGroup, failure.file);
+}
+
 QString permissionText(const PortFailure::NoPermission& failure)
 {
     const QString user = failure.user.isEmpty() ? QStringLiteral("$USER") : failure.user;
+    const QString file = failure.file.isEmpty() ? tr("DISPOSITIVO") : failure.file;
     if (failure.group.isEmpty())
-        return tr("permesso negato: l'utente %1 non può leggere il dispositivo.").arg(user);
+        return tr("permesso negato: l'utente %1 non può leggere il dispositivo %2.")
+            .arg(user, file);
     if (failure.isOwner)
-        return tr("permesso negato: il dispositivo è dell'utente %1, ma non si lascia "
-                  "leggere neppure da lui; ne vanno corretti i permessi (chmod u+r).")
-            .arg(user);
+        return tr("permesso negato: il dispositivo %2 è dell'utente %1, ma non si lascia "
+                  "leggere neppure da lui; ne vanno corretti i permessi (chmod u+r %2).")
+            .arg(user, file);
+    if (!failure.serialGroup) {
+        // Never the advice to join root's group, or any other that is not
+        // the serial lines' own.
+        const QString rule =
+            tr("permesso negato: il dispositivo %1 è del gruppo %2, che non è un gruppo per le "
+               "linee seriali; lo si dà al gruppo %3 con una regola di udev (%4)")
+                .arg(file, failure.group, failure.lineGroup, udevRuleText(failure));
+        if (failure.inLineGroup)
+            return rule + QLatin1Char('.');
+        return tr("%1, e l'utente %2 deve far parte del gruppo %3 (sudo adduser %2 %3, poi "
+                  "uscire e rientrare).")
+            .arg(rule, user, failure.lineGroup);
+    }
     if (failure.inGroup)
-        return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
-                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r).")
-            .arg(failure.group);
+        return tr("permesso negato: il dispositivo %2, del gruppo %1, non si lascia leggere "
+                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r %2).")
+            .arg(failure.group, file);
     if (!failure.groupMayRead)
-        return tr("permesso negato: il dispositivo, del gruppo %1, non si lascia leggere "
-                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r), e "
+        return tr("permesso negato: il dispositivo %3, del gruppo %1, non si lascia leggere "
+                  "neppure dal gruppo; ne vanno corretti i permessi (sudo chmod g+r %3), e "
                   "l'utente %2 deve far parte del gruppo (sudo adduser %2 %1, poi uscire e "
                   "rientrare).")
-            .arg(failure.group, user);
-    return tr("permesso negato: il dispositivo appartiene al gruppo %1, e l'utente %2 deve "
+            .arg(failure.group, user, file);
+    return tr("permesso negato: il dispositivo %3 appartiene al gruppo %1, e l'utente %2 deve "
               "farne parte (sudo adduser %2 %1, poi uscire e rientrare).")
-        .arg(failure.group, user);
+        .arg(failure.group, user, file);
 }
 
 // What stands where a device or a lock file was expected.
@@ -66,14 +93,17 @@ QString entryText(PortFailure::Entry entry)
     return tr("qualcosa di altro tipo");
 }
 
-// Every way of naming another device for COM 1 or COM 2.
-QString choosingAPort()
+// Every way of naming another device for COM 1 or COM 2; the file's line
+// for the port the reason is about.
+QString choosingAPort(int port)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(port);
     return tr("--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2");
 #else
     return tr("--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel file "
-              "~/.config/sorvane/ports.conf (COM1 = DISPOSITIVO)");
+              "~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)")
+        .arg(port);
 #endif
 }
 
@@ -87,11 +117,13 @@ QString failureText(const PortFailure& failure)
             [](const F::Missing& missing) {
                 if (missing.machinePorts.isEmpty())
                     return tr("il dispositivo non esiste, e questo computer non ha porte "
-                              "seriali. Un adattatore si sceglie con %1 (per esempio --com1 %2).")
-                        .arg(choosingAPort(), exampleAdapterDevice());
+                              "seriali. Un adattatore si sceglie con %1 (per esempio --com%2 %3).")
+                        .arg(choosingAPort(missing.port))
+                        .arg(missing.port)
+                        .arg(exampleAdapterDevice());
                 return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
                           "Un'altra si sceglie con %2.")
-                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort());
+                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort(missing.port));
             },
             [](const F::HeldByLock& held) {
                 if (held.holder.pid <= 0)

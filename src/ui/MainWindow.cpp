@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "Announcer.h"
 #include "CommandButton.h"
@@ -6,11 +6,10 @@
 #include "FailureText.h"
 #include "FocusMark.h"
 #include "FormTable.h"
-#include "MSComm.h"
+#include "LampWidget.h"
 #include "PortToolTip.h"
 #include "ProgramIcon.h"
 #include "ReceivedTextBox.h"
-#include "Shape.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -20,10 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -54,12 +51,14 @@ template <typename T> T* named(const QWidget& window, const char* name)
 }
 
 // One control of the table, made in its holder with the looks of its kind.
+// The timer and the serial component are reception's, which puts them on the
+// form's object tree under their names: none here.
 QObject* make(const form::Control& control, QWidget* holder)
 {
     const QString text = QString::fromUtf8(control.text);
     switch (control.kind) {
-    case form::Kind::Timer: return new QTimer(holder);
-    case form::Kind::SerialComponent: return new MSComm(holder);
+    case form::Kind::Timer:
+    case form::Kind::SerialComponent: return nullptr;
     case form::Kind::Group: return new ControlGroup(holder);
     case form::Kind::OptionButton: {
         auto* option = new QRadioButton(text, holder);
@@ -80,7 +79,7 @@ QObject* make(const form::Control& control, QWidget* holder)
         return label;
     }
     case form::Kind::Lamp: {
-        auto* lamp = new Shape(control.lamp, holder);
+        auto* lamp = new LampWidget(control.lamp, holder);
         lamp->setStateTexts(
             {QString::fromUtf8(control.words.lit), QString::fromUtf8(control.words.out)});
         return lamp;
@@ -109,17 +108,16 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
 
 } // namespace
 
-Form1::Form1(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
 {
     build();
     bind();
-    m_comm1->setPortConfiguration(ports);
     wire(ports);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::build()
+void MainWindow::build()
 {
     const qreal dpi = screenDpi();
     setObjectName(QStringLiteral("Form1"));
@@ -143,6 +141,8 @@ void Form1::build()
         if (control.group)
             holder = named<ControlGroup>(*this, control.group);
         QObject* made = make(control, holder);
+        if (!made)
+            continue;
         made->setObjectName(QString::fromLatin1(control.name));
         auto* widget = qobject_cast<QWidget*>(made);
         if (!widget || control.kind == form::Kind::Group)
@@ -165,7 +165,7 @@ void Form1::build()
 // A lamp is named by the captions of its column and its row ("Dispositivo 1,
 // Spegne"); any other control that a caption names is that label's buddy,
 // which a screen reader reads as the control's label.
-void Form1::nameForScreenReaders()
+void MainWindow::nameForScreenReaders()
 {
     for (const form::Control& control : form::kControls) {
         if (!control.captions[0])
@@ -183,10 +183,8 @@ void Form1::nameForScreenReaders()
     }
 }
 
-void Form1::bind()
+void MainWindow::bind()
 {
-    m_timer1 = named<QTimer>(*this, "Timer1");
-    m_comm1 = named<MSComm>(*this, "MSComm1");
     m_text9 = named<QLineEdit>(*this, "Text9");
     m_text9Box = new ReceivedTextBox(m_text9);
     m_option1 = named<QRadioButton>(*this, "Option1");
@@ -195,25 +193,25 @@ void Form1::bind()
     m_command2 = named<QPushButton>(*this, "Command2");
     m_command3 = named<QPushButton>(*this, "Command3");
     for (const Lamp which : kLamps)
-        m_lamps[static_cast<int>(which)] = named<Shape>(*this, form::lampName(which));
+        m_lamps[static_cast<int>(which)] = named<LampWidget>(*this, form::lampName(which));
 }
 
-void Form1::wire(const PortConfiguration& ports)
+void MainWindow::wire(const PortConfiguration& ports)
 {
-    connect(m_text9, &QLineEdit::textEdited, this, &Form1::textEdited);
+    connect(m_text9, &QLineEdit::textEdited, this, &MainWindow::textEdited);
     m_option1->setChecked(true);
     new PortToolTip(m_option1, 1, ports);
     new PortToolTip(m_option2, 2, ports);
     connect(m_option1, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(1); });
     connect(m_option2, &QRadioButton::clicked, this, [this] { Q_EMIT portChosen(2); });
-    connect(m_command1, &QPushButton::clicked, this, &Form1::stopPressed);
-    connect(m_command2, &QPushButton::clicked, this, &Form1::receivePressed);
+    connect(m_command1, &QPushButton::clicked, this, &MainWindow::stopPressed);
+    connect(m_command2, &QPushButton::clicked, this, &MainWindow::receivePressed);
     connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
 
     m_text9->setFocus();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Nothing waiting shows once the window has closed.
     m_text9Box->close();
@@ -221,17 +219,17 @@ void Form1::closeEvent(QCloseEvent* event)
     Q_EMIT closed();
 }
 
-void Form1::showReceivedText(const QString& text)
+void MainWindow::showReceivedText(const QString& text)
 {
     m_text9Box->show(text);
 }
 
-void Form1::setLampLit(Lamp which, bool lit)
+void MainWindow::setLampLit(Lamp which, bool lit)
 {
-    lamp(which)->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+    lamp(which)->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
 }
 
-void Form1::deviceLampsSet(LampsSetBy)
+void MainWindow::deviceLampsSet(LampsSetBy)
 {
     DeviceLamps now{};
     for (size_t i = 0; i < kDeviceLamps.size(); ++i)
@@ -242,10 +240,10 @@ void Form1::deviceLampsSet(LampsSetBy)
         m_announcer->say(news);
 }
 
-void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
+void MainWindow::showPort(bool open, const std::optional<PortFailure>& reason)
 {
-    Shape* portLamp = lamp(Lamp::PortOpen);
-    portLamp->setFillStyle(open ? Shape::kFilled : Shape::kTransparent);
+    LampWidget* portLamp = lamp(Lamp::PortOpen);
+    portLamp->setFillStyle(open ? LampWidget::kFilled : LampWidget::kTransparent);
     m_portReason = reason ? reasonText(*reason, open) : QString();
     showPortToolTip();
     // A choice of the other port closes the one that opened.
@@ -261,32 +259,28 @@ void Form1::showPort(bool open, const std::optional<PortFailure>& reason)
         m_announcer->say(news);
     if (!news.isEmpty())
         m_portNews = news;
-    // For a user who started the program from a terminal.
-    if (reason)
-        std::fprintf(stderr, "sorvane: %s\n", m_portReason.toLocal8Bit().constData());
 }
 
-void Form1::showRecordFailure(const QString& why)
+void MainWindow::showRecordFailure(const QString& why)
 {
     m_recordFailure = why;
     showPortToolTip();
-    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
 }
 
 // The record's failure holds whatever the port does.
-void Form1::showPortToolTip()
+void MainWindow::showPortToolTip()
 {
     QStringList lines{m_portReason, m_recordFailure};
     lines.removeAll(QString());
     lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
 }
 
-int Form1::chosenPort() const
+int MainWindow::chosenPort() const
 {
     return m_option2->isChecked() ? 2 : 1;
 }
 
-Shape* Form1::lamp(Lamp which) const
+LampWidget* MainWindow::lamp(Lamp which) const
 {
     return m_lamps[static_cast<int>(which)];
 }

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-class CommPort;
-class MSComm;
+class AbstractSerialComponent;
+class SerialComponent;
 class QTimer;
 
 // What the window's buttons, its timer and the serial component's news do to
@@ -28,9 +28,10 @@ public:
     static constexpr const char* kLineSettings = "300,N,8,1";
 
     // Over a port whose news the caller passes on.
-    ReceptionController(CommPort& port, ReceptionView& view, QObject* parent = nullptr);
+    ReceptionController(AbstractSerialComponent& port, ReceptionView& view,
+                        QObject* parent = nullptr);
     // Over the serial component, whose news it hears itself.
-    ReceptionController(MSComm& port, ReceptionView& view, QObject* parent = nullptr);
+    ReceptionController(SerialComponent& port, ReceptionView& view, QObject* parent = nullptr);
 
     // At start: COM 1, 300 bit/s, whole-buffer reads; the port stays closed.
     void setUp();
@@ -75,7 +76,7 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    CommPort& m_port;
+    AbstractSerialComponent& m_port;
     ReceptionView& m_view;
     ReceptionCore m_core;
     QTimer* m_timer = nullptr;

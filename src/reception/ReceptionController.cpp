@@ -1,22 +1,24 @@
 #include "ReceptionController.h"
 
-#include "CommPort.h"
-#include "MSComm.h"
+#include "AbstractSerialComponent.h"
+#include "SerialComponent.h"
 
 #include <QTimer>
 
-ReceptionController::ReceptionController(CommPort& port, ReceptionView& view, QObject* parent)
+ReceptionController::ReceptionController(AbstractSerialComponent& port, ReceptionView& view,
+                                         QObject* parent)
     : QObject(parent), m_port(port), m_view(view), m_core(view)
 {
 }
 
-ReceptionController::ReceptionController(MSComm& port, ReceptionView& view, QObject* parent)
-    : ReceptionController(static_cast<CommPort&>(port), view, parent)
+ReceptionController::ReceptionController(SerialComponent& port, ReceptionView& view,
+                                         QObject* parent)
+    : ReceptionController(static_cast<AbstractSerialComponent&>(port), view, parent)
 {
-    connect(&port, &MSComm::dataArrived, this, &ReceptionController::cycle);
-    connect(&port, &MSComm::opened, this, &ReceptionController::portOpened);
-    connect(&port, &MSComm::failed, this, &ReceptionController::portFailed);
-    connect(&port, &MSComm::warned, this, &ReceptionController::portWarned);
+    connect(&port, &SerialComponent::dataArrived, this, &ReceptionController::cycle);
+    connect(&port, &SerialComponent::opened, this, &ReceptionController::portOpened);
+    connect(&port, &SerialComponent::failed, this, &ReceptionController::portFailed);
+    connect(&port, &SerialComponent::warned, this, &ReceptionController::portWarned);
 }
 
 void ReceptionController::setUp()

@@ -25,6 +25,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -35,6 +36,7 @@ namespace {
 // The helper modes of this program: another program on the line.
 constexpr char kHolderVariable[] = "SORVANE_TEST_HOLDER";
 constexpr char kDescriptorVariable[] = "SORVANE_TEST_DESCRIPTOR";
+constexpr char kLockFolderVariable[] = "SORVANE_TEST_LOCK_FOLDER";
 
 bool sameSettings(const termios& a, const termios& b)
 {
@@ -108,22 +110,50 @@ int makeOwnLine()
 // not open.
 int openWithoutFreeDescriptors()
 {
-    MSComm comm;
+    SerialComponent comm;
     QString why = "opened";
-    QObject::connect(&comm, &MSComm::failed, &comm,
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
                      [&why](const PortFailure& failure) { why = failureText(failure); });
     // Once with descriptors to spare, so that a sanitizer's first look at
     // these calls needs none.
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
-    why = "opened";
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
-        taken.push_back(fd);
+    // The open is answered while every descriptor is taken: the line is
+    // opened only after the look at its other holders. That look, on a
+    // thread of its own, may close one of its own after they were all taken
+    // and leave it free: then the open had one to spare, which is not the
+    // case tried here, and it is tried again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        why = "opened";
+        std::vector<int> taken;
+        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+            taken.push_back(fd);
+        comm.setPortOpen(true);
+        (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+        for (const int fd : taken)
+            ::close(fd);
+        if (why != "opened")
+            break;
+        comm.setPortOpen(false);
+    }
+    std::cout << why.toStdString() << std::endl;
+    return 0;
+}
+
+// A second copy of our program, started on the line: says why it was
+// refused, with its lock folder the test's own.
+int openAsSecondCopy()
+{
+    SerialComponent comm;
+    QString why = "opened";
+    QObject::connect(&comm, &SerialComponent::failed, &comm,
+                     [&why](const PortFailure& failure) { why = failureText(failure); });
+    LinePlaces places;
+    places.lockFolders = {qEnvironmentVariable(kLockFolderVariable)};
+    comm.setLinePlaces(places);
+    comm.setPortConfiguration(suitePorts());
     comm.setPortOpen(true);
-    for (const int fd : taken)
-        ::close(fd);
     (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
     std::cout << why.toStdString() << std::endl;
     return 0;
@@ -139,6 +169,9 @@ int hold(const QByteArray& mode)
         return makeOwnLine();
     if (mode == "few-files")
         return openWithoutFreeDescriptors();
+    if (mode == "second-copy")
+        return openAsSecondCopy();
+
     if (mode.startsWith("try-flock")) {
         const int fd = qEnvironmentVariableIntValue(kDescriptorVariable);
         const int how = mode == "try-flock-shared" ? LOCK_SH : LOCK_EX;
@@ -296,7 +329,7 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         const QString why = clickReceive();
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
         QVERIFY2(why.startsWith("Impossibile aprire " + named + ": "), qPrintable(why));
         QVERIFY2(why.contains(program + " (PID " + pid + ")"), qPrintable(why));
@@ -312,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(holder.waitForFinished(5000));
         lock.reset();
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
@@ -329,7 +363,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         ui.click(ui.button("Command1"));
         QVERIFY(!QFile::exists(lock.path)); // nor did ours stay behind
@@ -351,7 +386,8 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY2(QFile::exists(byDevice), qPrintable(byDevice));
         QVERIFY(!QFile::exists(folder + "/" + lockFileName(link)));
         ui.click(ui.button("Command1"));
@@ -363,7 +399,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY(!ui.lamp("Shape1")->isLit());
             QVERIFY2(why.contains(qEnvironmentVariable("SORVANE_TEST_LOCK_FILE")), qPrintable(why));
             return;
@@ -387,7 +423,7 @@ private Q_SLOTS:
         if (isChild()) {
             const QString why = clickReceive();
             FormAccess ui{*m_line.form};
-            QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+            QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
             QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
                                   qEnvironmentVariable("SORVANE_TEST_HOLDER_PID") +
                                   "), secondo il file di blocco " +
@@ -418,7 +454,7 @@ private Q_SLOTS:
     {
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QCOMPARE(why, "Impossibile aprire " + m_device +
                               ": la linea è aperta in esclusiva da un altro programma.");
             return;
@@ -434,57 +470,79 @@ private Q_SLOTS:
     }
 
     // The advice fits the device's owner, group and mode: joining the group
-    // only where the group may read it, mending the mode where nobody may.
+    // only where the group may read it and is the serial lines' own, mending
+    // the mode where nobody may, a udev rule where only root may; every
+    // command names its file (%1).
     void noPermissionGivesAdviceThatHelps_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("inGroup"); // through a supplementary group
         QTest::addColumn<QStringList>("says");
         QTest::addColumn<QString>("never");
         QTest::newRow("the group may read: join it")
-            << 0660 << false << QStringList{"gruppo dialout", "sudo adduser nobody dialout"}
-            << "chmod";
+            << "dialout" << 0660 << false
+            << QStringList{"gruppo dialout", "sudo adduser nobody dialout"} << "chmod";
         QTest::newRow("only its owner may read (600 of another user): mend, then join")
-            << 0600 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0600 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("nobody may read (000): mend, then join")
-            << 0000 << false
-            << QStringList{"gruppo dialout", "sudo chmod g+r", "sudo adduser nobody dialout"}
+            << "dialout" << 0000 << false
+            << QStringList{"gruppo dialout", "sudo chmod g+r %1", "sudo adduser nobody dialout"}
             << "chmod u+r";
         QTest::newRow("a member through a supplementary group, the group may not read")
-            << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r"} << "adduser";
+            << "dialout" << 0600 << true << QStringList{"gruppo dialout", "sudo chmod g+r %1"}
+            << "adduser";
+        QTest::newRow("only root may open (root's, group root, 600): a udev rule")
+            << "root" << 0600 << false
+            << QStringList{"gruppo root", "KERNEL==\"%2\", GROUP=\"dialout\", MODE=\"0660\"",
+                           "sudo tee -a /etc/udev/rules.d/", "sudo udevadm trigger %1",
+                           "sudo adduser nobody dialout"}
+            << "adduser nobody root";
+        QTest::newRow("a group that is not for serial lines may read: a udev rule, not that group")
+            << "daemon" << 0660 << false
+            << QStringList{"gruppo daemon", "GROUP=\"dialout\"", "sudo adduser nobody dialout"}
+            << "adduser nobody daemon";
     }
     void noPermissionGivesAdviceThatHelps()
     {
+        QFETCH(QString, group);
         QFETCH(int, mode);
         QFETCH(bool, inGroup);
         QFETCH(QStringList, says);
         QFETCH(QString, never);
         if (isChild()) {
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.startsWith("Impossibile aprire " + m_device + ": permesso negato"),
                      qPrintable(why));
             for (const QString& part : says)
-                QVERIFY2(why.contains(part), qPrintable(why));
+                QVERIFY2(
+                    why.contains(QString(part)
+                                     .replace("%1", m_device)
+                                     .replace("%2", m_device.mid(QStringLiteral("/dev/").size()))),
+                    qPrintable(why));
             QVERIFY2(!why.contains(never), qPrintable(why));
             return;
         }
         if (::geteuid() != 0)
             QSKIP("needs a device of root's, which only root can make");
         // As a serial device is on most machines: root's, and group dialout's.
-        const group* dialout = ::getgrnam("dialout");
-        if (!dialout)
+        if (!::getgrnam("dialout"))
             QSKIP("this machine has no group dialout");
-        QCOMPARE(::chown(qPrintable(m_device), 0, dialout->gr_gid), 0);
+        const struct group* owner = ::getgrnam(qPrintable(group));
+        if (!owner)
+            QSKIP("this machine has no group of this row's");
+        const gid_t ownerGroup = owner->gr_gid;
+        QCOMPARE(::chown(qPrintable(m_device), 0, ownerGroup), 0);
         QCOMPARE(::chmod(qPrintable(m_device), mode_t(mode)), 0);
         // Many groups, the device's last: the user's groups are read whole.
         QList<gid_t> groups;
         if (inGroup) {
             for (gid_t unused = 70000; unused < 70300; ++unused)
                 groups << unused;
-            groups << dialout->gr_gid;
+            groups << ownerGroup;
         }
         verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()) + ":" +
                               QTest::currentDataTag(),
@@ -499,7 +557,7 @@ private Q_SLOTS:
             if (!isChild())
                 QCOMPARE(::chmod(qPrintable(m_device), 0), 0);
             const QString why = clickReceive();
-            QVERIFY(!m_line.form->findChild<MSComm*>("MSComm1")->portOpen());
+            QVERIFY(!m_line.form->findChild<SerialComponent*>("MSComm1")->portOpen());
             QVERIFY2(why.contains("chmod u+r"), qPrintable(why));
             QVERIFY2(!why.contains("adduser"), qPrintable(why));
             return;
@@ -524,7 +582,8 @@ private Q_SLOTS:
         QVERIFY(other >= 0);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
 
         QCOMPARE(tryFlock(other, lock), "refused");
         ui.click(ui.button("Command1"));
@@ -544,7 +603,7 @@ private Q_SLOTS:
                               QString::number(other.processId()) + ")"),
                  qPrintable(why));
         FormAccess ui{*m_line.form};
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lamp("Shape1")->isLit());
 
         other.write("\n");
@@ -593,7 +652,7 @@ private Q_SLOTS:
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY2(!why.contains("numero"), qPrintable(why));
-        QVERIFY(!FormAccess{*m_line.form}.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!FormAccess{*m_line.form}.get<SerialComponent>("MSComm1")->portOpen());
     }
 
     void tooManyOpenFilesIsSaidInWords()
@@ -629,7 +688,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir folder;
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.lockFolders = {folder.path()};
         comm->setLinePlaces(places);
@@ -676,7 +735,7 @@ private Q_SLOTS:
         list.write(line.arg(name).toLatin1());
         list.close();
         FormAccess ui{*m_line.form};
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
@@ -733,7 +792,8 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, com1);
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(ui.lamp("Shape1")->isLit());
         if (maker == "socat") {
             QFile other(farEnd);
@@ -755,7 +815,8 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         StderrCapture stderrOutput;
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -785,6 +846,75 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->isLit());
     }
 
+    // A second copy started on the line we receive on is refused without
+    // opening it: an open is what we would take for another reader.
+    void refusedCopyNeverOpensTheLine()
+    {
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        QVERIFY(::inotify_add_watch(opens, qPrintable(m_device), IN_OPEN) >= 0);
+        StderrCapture stderrOutput;
+
+        QTemporaryDir locks;
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHolderVariable, "second-copy");
+        env.insert(kLockFolderVariable, locks.path());
+        copy.setProcessEnvironment(env);
+        copy.start(QCoreApplication::applicationFilePath());
+        QVERIFY(copy.waitForFinished(20000));
+        const QString why = QString::fromUtf8(copy.readAllStandardOutput()).trimmed();
+        QVERIFY2(why.contains("la linea è occupata da test_busyline (PID " +
+                              QString::number(QCoreApplication::applicationPid()) + ")"),
+                 qPrintable(why));
+        inotify_event events[16];
+        const ssize_t opened = ::read(opens, events, sizeof events);
+        ::close(opens);
+        QVERIFY2(opened < 0, "the refused copy opened the line");
+        QVERIFY(ui.get<SerialComponent>("MSComm1")->portOpen());
+        QCOMPARE(ui.lamp("Shape1")->toolTip(), QString());
+        QCOMPARE(stderrOutput.text(), QString());
+    }
+
+    // A program that opens the line and closes it again at once is no
+    // reader, however often it does: a reader that stays is named, soon,
+    // whatever the storm of opens around it, and the other never.
+    void onlyAReaderThatStaysIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the port's exclusive flag keeps an ordinary user's programs off the line");
+        FormAccess ui{*m_line.form};
+        ui.receive();
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
+        StderrCapture stderrOutput;
+        // A shell that opens the line over and over, as `true < DEVICE` in a
+        // loop: each time for a moment, never to read.
+        QProcess prober;
+        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
+        QVERIFY(prober.waitForReadyRead(10000));
+        QCOMPARE(prober.readLine().trimmed(), "held");
+        const QString proberPid = "(PID " + QString::number(prober.processId()) + ")";
+        QProcess reader;
+        startHolder(reader, "open");
+        const QString warning = "Attenzione su " + m_device + ": anche test_busyline (PID " +
+                                QString::number(reader.processId()) + ") ha aperto la linea";
+        QTRY_VERIFY2_WITH_TIMEOUT(ui.lamp("Shape1")->toolTip().startsWith(warning),
+                                  qPrintable(ui.lamp("Shape1")->toolTip()), 10000);
+
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(ui.lamp("Shape1")->toolTip(), QString(), 10000);
+        prober.kill();
+        QVERIFY(prober.waitForFinished(5000));
+        QVERIFY2(!stderrOutput.text().contains(proberPid), qPrintable(stderrOutput.text()));
+        QVERIFY(ui.lamp("Shape1")->isLit());
+    }
+
     // While we hold the line our lock file says so, even when another
     // program (a terminal ending) deletes it.
     void ourLockFileStaysWhileWeHoldTheLine()
@@ -795,7 +925,8 @@ private Q_SLOTS:
         const QString lock = folder + "/" + lockFileName(m_device);
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY2(ui.get<MSComm>("MSComm1")->portOpen(), qPrintable(ui.lamp("Shape1")->toolTip()));
+        QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
+                 qPrintable(ui.lamp("Shape1")->toolTip()));
         QVERIFY(QFile::exists(lock));
         QFile written(lock);
         QVERIFY(written.open(QIODevice::ReadOnly));

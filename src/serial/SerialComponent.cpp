@@ -1,4 +1,4 @@
-#include "MSComm.h"
+#include "SerialComponent.h"
 
 #include "DeviceNames.h"
 #include "LineGuard.h"
@@ -6,28 +6,28 @@
 #include "PortName.h"
 #include "QtSerialLine.h"
 
-MSComm::MSComm(QObject* parent)
-    : MSComm(std::make_unique<QtSerialLine>(), makeMachineLineKeeper(), parent)
+SerialComponent::SerialComponent(QObject* parent)
+    : SerialComponent(std::make_unique<QtSerialLine>(), makeMachineLineKeeper(), parent)
 {
 }
 
-MSComm::MSComm(std::unique_ptr<SerialLine> line, std::unique_ptr<LineKeeper> keeper,
-               QObject* parent)
+SerialComponent::SerialComponent(std::unique_ptr<SerialLine> line,
+                                 std::unique_ptr<LineKeeper> keeper, QObject* parent)
     : QObject(parent), m_line(std::move(line)), m_keeper(std::move(keeper))
 {
-    connect(m_line.get(), &SerialLine::readyRead, this, &MSComm::dataArrived);
-    connect(m_line.get(), &SerialLine::errorOccurred, this, &MSComm::noteError);
-    connect(m_keeper.get(), &LineKeeper::lookDone, this, &MSComm::lookDone);
-    connect(m_keeper.get(), &LineKeeper::othersChanged, this, &MSComm::othersChanged);
+    connect(m_line.get(), &SerialLine::readyRead, this, &SerialComponent::dataArrived);
+    connect(m_line.get(), &SerialLine::errorOccurred, this, &SerialComponent::noteError);
+    connect(m_keeper.get(), &LineKeeper::lookDone, this, &SerialComponent::lookDone);
+    connect(m_keeper.get(), &LineKeeper::othersChanged, this, &SerialComponent::othersChanged);
 }
 
-MSComm::~MSComm()
+SerialComponent::~SerialComponent()
 {
     // No look answers, and no watch tells, once the component goes.
     m_keeper->release();
 }
 
-bool MSComm::setCommPort(int port)
+bool SerialComponent::setCommPort(int port)
 {
     if (port < 1 || portOpen())
         return false;
@@ -39,7 +39,7 @@ bool MSComm::setCommPort(int port)
     return true;
 }
 
-bool MSComm::setSettings(const QString& text)
+bool SerialComponent::setSettings(const QString& text)
 {
     const auto parsed = parseSerialSettings(text);
     if (!parsed)
@@ -51,19 +51,19 @@ bool MSComm::setSettings(const QString& text)
     return true;
 }
 
-void MSComm::setPortConfiguration(const PortConfiguration& ports)
+void SerialComponent::setPortConfiguration(const PortConfiguration& ports)
 {
     m_ports = ports;
     if (!portOpen() && !m_opening)
         m_keeper->lookAhead(realDevicePath(device()));
 }
 
-QString MSComm::device() const
+QString SerialComponent::device() const
 {
     return deviceForPort(m_commPort, m_ports);
 }
 
-void MSComm::setPortOpen(bool open)
+void SerialComponent::setPortOpen(bool open)
 {
     if (!open) {
         if (m_opening) {
@@ -86,7 +86,7 @@ void MSComm::setPortOpen(bool open)
     }
 }
 
-void MSComm::lookDone(const std::optional<PortFailure>& held)
+void SerialComponent::lookDone(const std::optional<PortFailure>& held)
 {
     if (!m_opening)
         return;
@@ -112,7 +112,7 @@ void MSComm::lookDone(const std::optional<PortFailure>& held)
     Q_EMIT opened();
 }
 
-void MSComm::othersChanged(const std::optional<PortFailure>& other)
+void SerialComponent::othersChanged(const std::optional<PortFailure>& other)
 {
     if (!portOpen())
         return;
@@ -127,27 +127,29 @@ void MSComm::othersChanged(const std::optional<PortFailure>& other)
     }
 }
 
-void MSComm::closeLine()
+void SerialComponent::closeLine()
 {
     m_line->close();
     m_keeper->release();
     m_warning.reset();
 }
 
-void MSComm::fail(PortFailure failure)
+void SerialComponent::fail(PortFailure failure)
 {
     failure.device = m_lineDevice;
+    if (auto* missing = std::get_if<PortFailure::Missing>(&failure.what))
+        missing->port = m_commPort;
     Q_EMIT failed(failure);
 }
 
-int MSComm::inBufferCount() const
+int SerialComponent::inBufferCount() const
 {
     if (!portOpen())
         return 0;
     return static_cast<int>(qMin<qint64>(m_line->bytesAvailable(), kMaxInBufferCount));
 }
 
-QString MSComm::input()
+QString SerialComponent::input()
 {
     if (!portOpen())
         return {};
@@ -157,7 +159,7 @@ QString MSComm::input()
     return QString::fromLatin1(m_line->read(length));
 }
 
-void MSComm::noteError(QSerialPort::SerialPortError error)
+void SerialComponent::noteError(QSerialPort::SerialPortError error)
 {
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
         return;
@@ -166,10 +168,10 @@ void MSComm::noteError(QSerialPort::SerialPortError error)
     // Qt repeats a line error for as long as the port stays open, at full
     // speed; close it, but only once the port's own handler has returned.
     m_closingOnError = true;
-    QMetaObject::invokeMethod(this, &MSComm::closeAfterError, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SerialComponent::closeAfterError, Qt::QueuedConnection);
 }
 
-void MSComm::closeAfterError()
+void SerialComponent::closeAfterError()
 {
     if (!m_closingOnError)
         return;
