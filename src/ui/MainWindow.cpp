@@ -106,6 +106,14 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
     widget->setFont(font);
 }
 
+// Why, without the device: a screen reader says which port.
+QString spokenWhy(const PortReason& reason)
+{
+    if (const auto* warning = std::get_if<PortWarning>(&reason))
+        return warningText(*warning);
+    return failureText(std::get<PortFailure>(reason));
+}
+
 } // namespace
 
 MainWindow::MainWindow(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
@@ -240,11 +248,11 @@ void MainWindow::deviceLampsSet(LampsSetBy)
         m_announcer->say(news);
 }
 
-void MainWindow::showPort(bool open, const std::optional<PortFailure>& reason)
+void MainWindow::showPort(bool open, const std::optional<PortReason>& reason)
 {
     LampWidget* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? LampWidget::kFilled : LampWidget::kTransparent);
-    m_portReason = reason ? reasonText(*reason, open) : QString();
+    m_portReason = reason ? reasonText(*reason) : QString();
     showPortToolTip();
     // A choice of the other port closes the one that opened.
     if (open && !m_portSaidOpen)
@@ -252,7 +260,7 @@ void MainWindow::showPort(bool open, const std::optional<PortFailure>& reason)
     const QString news = portNews({.port = m_portSaidOpen || open ? m_openPort : chosenPort(),
                                    .wasOpen = m_portSaidOpen,
                                    .open = open,
-                                   .why = reason ? failureText(*reason) : QString()});
+                                   .why = reason ? spokenWhy(*reason) : QString()});
     m_portSaidOpen = open;
     // The same failure again changes nothing on the panel: it is not said again.
     if (!news.isEmpty() && news != m_portNews)

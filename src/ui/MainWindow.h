@@ -8,7 +8,6 @@
 #include <array>
 
 struct PortConfiguration;
-struct PortFailure;
 class Announcer;
 class QLineEdit;
 class QPushButton;
@@ -53,7 +52,7 @@ private:
     void setLampLit(Lamp which, bool lit) override;
     // The reason goes in the port lamp's tool tip, which its accessible
     // description carries.
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
     // A screen reader says what the lamps now show, once per change.
     void deviceLampsSet(LampsSetBy by) override;
     LampWidget* lamp(Lamp which) const;
