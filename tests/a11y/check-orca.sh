@@ -8,8 +8,8 @@
 # opening the port, F, P, Z and d telegrams with pauses, "Blocca  la
 # ricezione", opening again, COM 2 chosen (COM 1 closes), COM 2 refused, and
 # characters flowing into the box while it has the focus. The check passes
-# only on what Orca said: every change of the lamps and of the port, and no
-# spelling of the whole box for each character.
+# only on what Orca said: every change of the lamps and of the port, once, in
+# order, and no reading of the whole box again as characters arrive.
 #   tests/a11y/check-orca.sh BUILD
 # Everything it writes stays in BUILD/orca-check (spoken.txt is the
 # transcript, kept until the next run); where this machine cannot run it, it
@@ -230,10 +230,15 @@ hear_start 'Dati ricevuti' 'the box, by Shift+Tab'
 box_from=$mark
 send F*20
 hear 'Nessun comando' 'the lamps out after the last telegram'
-box_lines=$(awk -v from="$box_from" 'NR > from' "$spoken" | wc -l)
-longest=$(awk -v from="$box_from" 'NR > from { if (length > n) n = length } END { print n + 0 }' \
-    "$spoken")
-echo "while 40 characters flowed into the box: $box_lines lines spoken, the longest $longest characters"
+# What Orca read of the box's text: lines of nothing but its characters.
+box_text() { awk -v from="$box_from" 'NR > from' "$spoken" | LC_ALL=C grep -a -E $'^[FPZd\x16]+$'; }
+box_lines=$(box_text | wc -l)
+longest=$(box_text | awk '{ if (length > n) n = length } END { print n + 0 }')
+echo "while 40 characters flowed into the box: $box_lines lines of its text spoken, the longest" \
+    "$longest characters"
+# The box held 80 characters before: only what arrived is read, never the
+# whole box again.
+[ "$longest" -lt 40 ] || failures+=("Orca read $longest characters of the box at once")
 
 keys alt+F4 || true
 until_true 30 has_ended "$app" || failures+=("the program did not end on Alt+F4")
