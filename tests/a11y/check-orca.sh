@@ -67,7 +67,15 @@ trap cleanup EXIT
 spoken=$work/spoken.txt
 : >"$spoken"
 
-start_xvfb "$work" 1280x1024x24
+# An X server that has just ended may take the new one's display with it as
+# it goes: a display that takes no client is started afresh.
+for attempt in 1 2 3; do
+    start_xvfb "$work" 1280x1024x24
+    until_true 10 xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    [ "$attempt" -lt 3 ] || fail "no X server took a client: $(cat "$work/xvfb.log")"
+done
 pids+=("$xvfb")
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

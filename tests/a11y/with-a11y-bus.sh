@@ -13,7 +13,7 @@ at_spi=/usr/libexec/at-spi-bus-launcher
 
 if [ "${SORVANE_A11Y_INSIDE:-}" != 1 ]; then
     work=$1
-    for tool in Xvfb dbus-run-session dbus-send; do
+    for tool in Xvfb xprop dbus-run-session dbus-send; do
         command -v "$tool" >/dev/null || {
             echo "skipped: $tool is not installed"
             exit 77
@@ -44,7 +44,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" 1280x1024x24
+# An X server that has just ended may take the new one's display with it as
+# it goes: a display that takes no client is started afresh.
+for attempt in 1 2 3; do
+    start_xvfb "$work" 1280x1024x24
+    until_true 10 xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    [ "$attempt" -lt 3 ] || fail "no X server took a client: $(cat "$work/xvfb.log")"
+done
 pids+=("$xvfb")
 "$at_spi" --launch-immediately >"$work/at-spi.log" 2>&1 &
 pids+=($!)
