@@ -1,6 +1,7 @@
 #include "FailureText.h"
 
 #include "DeviceNames.h"
+#include "PrintableText.h"
 
 #include <QCoreApplication>
 
@@ -112,7 +113,8 @@ QString choosingAPort(int port)
 QString failureText(const PortFailure& failure)
 {
     using F = PortFailure;
-    return std::visit(
+    // Names from outside (devices, lock files, other programs) as text only.
+    return printable(std::visit(
         Overloaded{
             [](const F::Missing& missing) {
                 if (missing.machinePorts.isEmpty())
@@ -123,7 +125,8 @@ QString failureText(const PortFailure& failure)
                         .arg(exampleAdapterDevice());
                 return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
                           "Un'altra si sceglie con %2.")
-                    .arg(missing.machinePorts.join(QStringLiteral(", ")), choosingAPort(missing.port));
+                    .arg(missing.machinePorts.join(QStringLiteral(", ")),
+                         choosingAPort(missing.port));
             },
             [](const F::HeldByLock& held) {
                 if (held.holder.pid <= 0)
@@ -164,6 +167,12 @@ QString failureText(const PortFailure& failure)
                           "alcun dispositivo: va indicato il dispositivo stesso (ls -l mostra "
                           "dove porta ciascun collegamento).");
             },
+            [](const F::NameTooLong&) {
+                return tr("il nome del dispositivo è più lungo di quanto il sistema consenta (al "
+                          "più 4095 byte, e 255 per ciascuna parte tra le barre): va indicato "
+                          "il dispositivo stesso (per esempio %1).")
+                    .arg(exampleAdapterDevice());
+            },
             [](const F::TooManyFiles&) {
                 return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso "
                           "qualche programma, o alzato il limite (ulimit -n), e poi riprovato.");
@@ -195,7 +204,7 @@ QString failureText(const PortFailure& failure)
                 return tr("errore della porta seriale numero %1.").arg(int(other.portError));
             },
         },
-        failure.what);
+        failure.what));
 }
 
 QString reasonText(const PortFailure& failure, bool portOpen)
@@ -205,5 +214,5 @@ QString reasonText(const PortFailure& failure, bool portOpen)
         what = tr("Attenzione su %1: %2");
     else if (std::holds_alternative<PortFailure::LineLost>(failure.what))
         what = tr("Collegamento perso su %1: %2");
-    return what.arg(failure.device, failureText(failure));
+    return printable(what.arg(failure.device, failureText(failure)));
 }

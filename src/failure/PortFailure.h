@@ -24,6 +24,7 @@ enum class Kind {
     LineLost,      // unplugged or failed while receiving
     NotSerial,     // a file, a folder, a FIFO or a device that is not a serial line
     LinkLoop,      // the name's links lead round in a loop
+    NameTooLong,   // longer than the system allows a name
     TooManyFiles,  // the program or the system has too many files open
     LockNotFile,   // something other than a file in a lock file's place
     Console,       // the kernel's console
@@ -101,6 +102,10 @@ struct LinkLoop {
     static constexpr Kind kind = Kind::LinkLoop;
 };
 
+struct NameTooLong {
+    static constexpr Kind kind = Kind::NameTooLong;
+};
+
 struct TooManyFiles {
     static constexpr Kind kind = Kind::TooManyFiles;
 };
@@ -132,8 +137,8 @@ struct Other {
 };
 
 using What = std::variant<Missing, HeldByLock, HeldByFlock, HeldExclusive, HeldOpen, NoPermission,
-                          StaleLock, LineLost, NotSerial, LinkLoop, TooManyFiles, LockNotFile,
-                          Console, AlsoOpened, InUse, Other>;
+                          StaleLock, LineLost, NotSerial, LinkLoop, NameTooLong, TooManyFiles,
+                          LockNotFile, Console, AlsoOpened, InUse, Other>;
 
 // One of the ways above.
 template <class Failure>
@@ -157,6 +162,7 @@ struct PortFailure {
     using LineLost = failures::LineLost;
     using NotSerial = failures::NotSerial;
     using LinkLoop = failures::LinkLoop;
+    using NameTooLong = failures::NameTooLong;
     using TooManyFiles = failures::TooManyFiles;
     using LockNotFile = failures::LockNotFile;
     using Console = failures::Console;

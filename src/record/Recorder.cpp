@@ -2,6 +2,7 @@
 
 #include "CsvLine.h"
 #include "PortFailure.h"
+#include "PrintableText.h"
 #include "RecordFile.h"
 #include "RecordText.h"
 #include "RecordTime.h"
@@ -82,7 +83,10 @@ void Recorder::write(const QString& device, const QString& change)
 {
     if (m_stopped)
         return;
-    const auto failure = m_file.write(csvLine({recordTime(m_sources.clock()), device, change}));
+    // A reason names devices and programs: shown, never acted on, where the
+    // record is read on a terminal.
+    const auto failure =
+        m_file.write(csvLine({recordTime(m_sources.clock()), device, printable(change)}));
     if (!failure)
         return;
     m_stopped = true;

@@ -27,6 +27,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -178,6 +179,9 @@ int hold(const QByteArray& mode)
         std::cout << (::flock(fd, how | LOCK_NB) == 0 ? "taken" : "refused") << std::endl;
         return 0;
     }
+    // A program whose name would clear the screen and colour the terminal.
+    if (mode == "open-named")
+        ::prctl(PR_SET_NAME, "\x1B[2J\x1B[31mred", 0, 0, 0);
     int fd = -1;
     if (mode != "alive") {
         fd = ::open(qgetenv("SORVANE_COM1").constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -630,6 +634,12 @@ private Q_SLOTS:
                                 << "non è una linea seriale, ma una FIFO";
         QTest::newRow("a loop of links") << "loop"
                                          << "un giro di collegamenti simbolici";
+        QTest::newRow("a name longer than the system allows")
+            << "long-name"
+            << "il nome del dispositivo è più lungo di quanto il sistema consenta";
+        QTest::newRow("a part of the name longer than the system allows")
+            << "long-part"
+            << "il nome del dispositivo è più lungo di quanto il sistema consenta";
     }
     void noSerialLineIsSaidInWords()
     {
@@ -647,6 +657,10 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(qPrintable(com1), 0644), 0);
         else if (planted == "loop")
             QVERIFY(QFile::link(place.filePath("com1"), place.filePath("com1")));
+        else if (planted == "long-name")
+            com1 = "/dev/" + QString(1024 * 1024, 'x');
+        else if (planted == "long-part")
+            com1 = "/dev/" + QString(300, 'x');
         FormAccess{*m_line.form}.pointPortAt(1, com1);
         const QString why = clickReceive();
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
@@ -844,6 +858,19 @@ private Q_SLOTS:
         QVERIFY(other.waitForFinished(5000));
         QTRY_COMPARE(ui.lamp("Shape1")->toolTip(), QString());
         QVERIFY(ui.lamp("Shape1")->isLit());
+    }
+
+    // Another program's name reaches the terminal as text: what it holds
+    // that a terminal would act on is shown escaped.
+    void aHoldersNameIsShownNotActedOn()
+    {
+        QProcess holder;
+        startHolder(holder, "open-named");
+        const QString why = clickReceive();
+        QVERIFY2(why.contains("già aperta da \\x1B[2J\\x1B[31mred (PID " +
+                              QString::number(holder.processId()) + ")"),
+                 qPrintable(why));
+        QVERIFY2(!why.contains(QChar(0x1B)), qPrintable(why));
     }
 
     // A second copy started on the line we receive on is refused without
