@@ -7,12 +7,14 @@
 #include "AbstractSerialComponent.h"
 #include "ReceptionController.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "TextOnlyView.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -65,10 +67,11 @@ struct Bench {
     explicit Bench(Way way) : port(way == Way::RecordingChanges)
     {
         if (way != Way::Bare) {
-            file = std::make_unique<RecordFile>(
-                std::get<RecordFile>(RecordFile::open(QStringLiteral("/dev/null"), {})));
+            // A record is a file, never a device such as /dev/null.
+            writer = std::make_unique<RecordWriter>(std::get<RecordFile>(
+                RecordFile::open(folder.filePath(QStringLiteral("record.csv")), {})));
             recorder = std::make_unique<Recorder>(
-                *file,
+                *writer,
                 Recorder::Sources{[] { return QDateTime::currentDateTime(); }, [] { return 1; },
                                   [](const PortFailure&, bool) { return QString(); }});
             recorder->showOn(view);
@@ -86,7 +89,8 @@ struct Bench {
 
     SteadyPort port;
     TextOnlyView view;
-    std::unique_ptr<RecordFile> file;
+    QTemporaryDir folder;
+    std::unique_ptr<RecordWriter> writer;
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<ReceptionController> loop;
 };

@@ -9,8 +9,8 @@
 #include <QDateTime>
 
 Record::Record(RecordFile opened, std::function<int()> port)
-    : file(std::move(opened)),
-      recorder(file,
+    : writer(std::move(opened)),
+      recorder(writer,
                {[] { return QDateTime::currentDateTime(); }, std::move(port),
                 [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
 {

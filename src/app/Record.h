@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 
 #include <functional>
@@ -8,11 +9,11 @@
 
 class Messages;
 
-// The record of what the panel shows, when one is asked for: its file and
-// the recorder that writes it, with the port's reasons in the words of the
+// The record of what the panel shows, when one is asked for: the writer of
+// its file and the recorder that makes its lines, with the port's reasons in the words of the
 // port lamp's tool tip.
 struct Record {
-    RecordFile file;
+    RecordWriter writer;
     Recorder recorder;
 
     // `port` gives the COM number that the port stands for now.

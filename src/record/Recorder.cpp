@@ -3,17 +3,24 @@
 #include "CsvLine.h"
 #include "PortFailure.h"
 #include "PrintableText.h"
-#include "RecordFile.h"
 #include "RecordText.h"
 #include "RecordTime.h"
+#include "RecordWriter.h"
 
-Recorder::Recorder(RecordFile& file, Sources sources) : m_file(file), m_sources(std::move(sources))
+Recorder::Recorder(RecordWriter& writer, Sources sources)
+    : m_writer(writer), m_sources(std::move(sources))
 {
+}
+
+void Recorder::onFailure(FailureHandler handler)
+{
+    m_writer.onFailure(std::move(handler));
 }
 
 void Recorder::finish()
 {
     recordPort(false, std::nullopt);
+    m_writer.flushBeforeEnd();
 }
 
 void Recorder::showReceivedText(const QString& text)
@@ -81,15 +88,7 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
 
 void Recorder::write(const QString& device, const QString& change)
 {
-    if (m_stopped)
-        return;
     // A reason names devices and programs: shown, never acted on, where the
     // record is read on a terminal.
-    const auto failure =
-        m_file.write(csvLine({recordTime(m_sources.clock()), device, printable(change)}));
-    if (!failure)
-        return;
-    m_stopped = true;
-    if (m_onFailure)
-        m_onFailure(*failure);
+    m_writer.add(csvLine({recordTime(m_sources.clock()), device, printable(change)}));
 }

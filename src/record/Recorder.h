@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class RecordFile;
+class RecordWriter;
 
 // Writes a line of the record for each change of what the panel shows: a
 // device lamp that a decoding lights, the device lamps put out by a command
@@ -30,14 +30,15 @@ public:
     };
     using FailureHandler = std::function<void(const RecordFailure&)>;
 
-    Recorder(RecordFile& file, Sources sources);
+    Recorder(RecordWriter& writer, Sources sources);
 
     // The view that draws what reception shows.
     void showOn(ReceptionView& shown) { m_shown = &shown; }
     // Hears of the first failed write, after which the record stops and
-    // reception goes on.
-    void onFailure(FailureHandler handler) { m_onFailure = std::move(handler); }
-    // The program ends: a port the record last said open closes with it.
+    // reception goes on, and of a file found replaced and opened again.
+    void onFailure(FailureHandler handler);
+    // The program ends: a port the record last said open closes with it, and
+    // what waits for a slow reader has a last, short chance to go.
     void finish();
 
     // ReceptionView
@@ -50,11 +51,9 @@ private:
     void recordPort(bool open, const std::optional<PortFailure>& reason);
     void write(const QString& device, const QString& change);
 
-    RecordFile& m_file;
+    RecordWriter& m_writer;
     Sources m_sources;
     ReceptionView* m_shown = nullptr;
-    FailureHandler m_onFailure;
-    bool m_stopped = false;            // a write failed: the record ends there
     std::optional<Lamp> m_setLit;      // the device lamp lit now, as the lamps were set
     std::optional<Lamp> m_recordedLit; // and as the record last said
     std::optional<int> m_openPort;     // COM n, while the record says it is open

@@ -1,10 +1,13 @@
+#include "AppendFile.h"
 #include "CommandDecoder.h"
 #include "FakeReception.h"
+#include "FifoReader.h"
 #include "FormTable.h"
 #include "PortFailure.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
 #include "RecordText.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 
 #include <QFile>
@@ -29,7 +32,8 @@ struct Recording {
     int port = 1;
     QStringList log;
     FakeView shown{log};
-    Recorder recorder{std::get<RecordFile>(opened),
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
+    Recorder recorder{writer,
                       {[this] { return now; }, [this] { return port; },
                        [](const PortFailure& failure, bool) { return failure.device; }}};
 
@@ -71,6 +75,9 @@ class TestRecorder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // As the program does: a reader that goes away fails a write.
+    void initTestCase() { outliveGoneReaders(); }
+
     void oneLinePerChange_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -204,15 +211,20 @@ private Q_SLOTS:
         QCOMPARE(recordText::change(lamp), caption(control.captions[1]));
     }
 
-    // A full disk: said once, however many changes follow, and the panel
-    // goes on showing every one.
+    // A write that fails (its reader gone): said once, however many changes
+    // follow, and the panel goes on showing every one.
     void failedWriteIsSaidOnce()
     {
-        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kRecordHeader);
+        QTemporaryDir dir;
+        FifoReader reader(dir.filePath("fifo"));
+        QVERIFY(reader.isValid());
+        auto opened = RecordFile::open(reader.path(), kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
+        reader.close();
+        RecordWriter writer(std::move(std::get<RecordFile>(opened)));
         QStringList log;
         FakeView shown(log);
-        Recorder recorder(std::get<RecordFile>(opened),
+        Recorder recorder(writer,
                           {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
                            [](const PortFailure& failure, bool) { return failure.device; }});
         recorder.showOn(shown);
@@ -226,11 +238,12 @@ private Q_SLOTS:
         recorder.showPort(false, std::nullopt);
         QCOMPARE(said.size(), 1);
         QCOMPARE(said[0].stage, RecordFailure::Stage::Write);
-        QCOMPARE(said[0].systemError, ENOSPC);
+        QCOMPARE(said[0].systemError, EPIPE);
         QVERIFY(shown.isLit(Lamp::Device2On));
         QCOMPARE(recordText::failure(said[0]),
-                 "Impossibile scrivere il registro /dev/full: il disco è pieno. La ricezione "
-                 "continua, senza registro.");
+                 QStringLiteral("Impossibile scrivere il registro %1: nessun programma lo legge "
+                                "più. La ricezione continua, senza registro.")
+                     .arg(reader.path()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ReceptionController.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "SerialComponent.h"
 
@@ -28,8 +29,9 @@ struct RecordedLine {
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 0), QTimeZone(3600)};
     QStringList log;
     FakeView view{log};
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
     Recorder recorder{
-        std::get<RecordFile>(opened),
+        writer,
         {[this] { return now; }, [] { return 1; },
          [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
     SerialComponent comm;
