@@ -732,34 +732,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("by"); // how COM 1 names the console
         QTest::newRow("among the kernel's consoles") << "proc/consoles"
-                                                     << "%1                -W- (EC p a)  136:3\n";
+                                                     << "%1                -W- (EC p a)  136:3\n"
+                                                     << "name";
         QTest::newRow("the active console") << "sys/class/tty/console/active"
-                                            << "tty0 %1\n";
+                                            << "tty0 %1\n"
+                                            << "name";
+        QTest::newRow("a link to the console") << "sys/class/tty/console/active"
+                                               << "tty0 %1\n"
+                                               << "link";
+        QTest::newRow("another node of the console's number") << "proc/consoles"
+                                                              << "%1 -W- (EC p a)  4:64\n"
+                                                              << "alias";
+        QTest::newRow("the node in /dev/console's place") << "dev/console"
+                                                          << ""
+                                                          << "name";
     }
     void kernelsConsoleIsAHeldLine()
     {
         QFETCH(QString, file);
         QFETCH(QString, line);
+        QFETCH(QString, by);
         QTemporaryDir root;
         const QString name = m_device.mid(QStringLiteral("/dev/").size()); // pts/3
         QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(file)).path()));
-        QFile list(root.filePath(file));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(line.arg(name).toLatin1());
-        list.close();
+        struct stat device {};
+        QCOMPARE(::stat(qPrintable(m_device), &device), 0);
+        if (file == "dev/console" || by == "alias") {
+            if (::geteuid() != 0)
+                QSKIP("only root may make a device node");
+        }
+        if (file == "dev/console") {
+            QCOMPARE(::mknod(qPrintable(root.filePath(file)), S_IFCHR | 0600, device.st_rdev), 0);
+        } else {
+            QFile list(root.filePath(file));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(line.arg(name).toLatin1());
+            list.close();
+        }
+        QString com1 = m_device;
+        if (by == "link") {
+            com1 = root.filePath("console-link");
+            QVERIFY(QFile::link(m_device, com1));
+        } else if (by == "alias") {
+            com1 = root.filePath("console-alias");
+            QCOMPARE(::mknod(qPrintable(com1), S_IFCHR | 0600, device.st_rdev), 0);
+        }
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, com1);
         auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
         const termios before = m_line.com1->deviceSettings();
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        QVERIFY(::inotify_add_watch(opens, qPrintable(com1), IN_OPEN) >= 0);
 
         const QString why = clickReceive();
-        QVERIFY2(why.contains("la linea è la console del sistema (" + name + ")"), qPrintable(why));
-        QVERIFY2(why.contains("console=" + name), qPrintable(why));
-        QVERIFY2(why.contains("serial-getty@" + name), qPrintable(why));
+        inotify_event events[16];
+        const ssize_t opened = ::read(opens, events, sizeof events);
+        ::close(opens);
+        const QString console = file == "dev/console" ? QString("console") : name;
+        QVERIFY2(why.contains("la linea è la console del sistema (" + console + ")"),
+                 qPrintable(why));
+        QVERIFY2(why.contains("console=" + console), qPrintable(why));
+        QVERIFY2(why.contains("serial-getty@" + console), qPrintable(why));
         QVERIFY(!comm->portOpen());
+        QVERIFY2(opened < 0, "the console was opened");
         QVERIFY(sameSettings(m_line.com1->deviceSettings(), before));
     }
 
