@@ -73,7 +73,7 @@ struct Bench {
             recorder = std::make_unique<Recorder>(
                 *writer,
                 Recorder::Sources{[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                                  [](const PortFailure&, bool) { return QString(); }});
+                                  [](const PortReason&) { return QString(); }});
             recorder->showOn(view);
         }
         loop = std::make_unique<ReceptionController>(

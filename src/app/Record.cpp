@@ -12,7 +12,7 @@ Record::Record(RecordFile opened, std::function<int()> port)
     : writer(std::move(opened)),
       recorder(writer,
                {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
+                [](const PortReason& reason) { return reasonText(reason); }})
 {
 }
 

@@ -1,6 +1,6 @@
 #include "FailureText.h"
 
-#include "DeviceNames.h"
+#include "PlatformWords.h"
 #include "PrintableText.h"
 
 #include <QCoreApplication>
@@ -94,20 +94,6 @@ QString entryText(PortFailure::Entry entry)
     return tr("qualcosa di altro tipo");
 }
 
-// Every way of naming another device for COM 1 or COM 2; the file's line
-// for the port the reason is about.
-QString choosingAPort(int port)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    return tr("--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2");
-#else
-    return tr("--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel file "
-              "~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)")
-        .arg(port);
-#endif
-}
-
 } // namespace
 
 QString failureText(const PortFailure& failure)
@@ -120,13 +106,13 @@ QString failureText(const PortFailure& failure)
                 if (missing.machinePorts.isEmpty())
                     return tr("il dispositivo non esiste, e questo computer non ha porte "
                               "seriali. Un adattatore si sceglie con %1 (per esempio --com%2 %3).")
-                        .arg(choosingAPort(missing.port))
+                        .arg(platformWords::choosingAPort(missing.port))
                         .arg(missing.port)
-                        .arg(exampleAdapterDevice());
+                        .arg(platformWords::exampleAdapterDevice());
                 return tr("il dispositivo non esiste. Porte seriali di questo computer: %1. "
                           "Un'altra si sceglie con %2.")
                     .arg(missing.machinePorts.join(QStringLiteral(", ")),
-                         choosingAPort(missing.port));
+                         platformWords::choosingAPort(missing.port));
             },
             [](const F::HeldByLock& held) {
                 if (held.holder.pid <= 0)
@@ -171,7 +157,7 @@ QString failureText(const PortFailure& failure)
                 return tr("il nome del dispositivo è più lungo di quanto il sistema consenta (al "
                           "più 4095 byte, e 255 per ciascuna parte tra le barre): va indicato "
                           "il dispositivo stesso (per esempio %1).")
-                    .arg(exampleAdapterDevice());
+                    .arg(platformWords::exampleAdapterDevice());
             },
             [](const F::TooManyFiles&) {
                 return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso "
@@ -191,12 +177,6 @@ QString failureText(const PortFailure& failure)
                           "serial-getty@%1.service); altrimenti si scelga un'altra porta.")
                     .arg(console.name);
             },
-            [](const F::AlsoOpened& also) {
-                return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri "
-                          "in arrivo e alcuni telegrammi andranno persi. La ricezione continua; "
-                          "va chiuso l'altro programma.")
-                    .arg(holderText(also.holder));
-            },
             [](const F::InUse&) { return tr("la porta è in uso da un altro programma."); },
             [](const F::Other& other) {
                 if (other.systemError != 0)
@@ -207,12 +187,21 @@ QString failureText(const PortFailure& failure)
         failure.what));
 }
 
-QString reasonText(const PortFailure& failure, bool portOpen)
+QString warningText(const PortWarning& warning)
 {
+    return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri "
+              "in arrivo e alcuni telegrammi andranno persi. La ricezione continua; "
+              "va chiuso l'altro programma.")
+        .arg(printable(holderText(warning.holder)));
+}
+
+QString reasonText(const PortReason& reason)
+{
+    if (const auto* warning = std::get_if<PortWarning>(&reason))
+        return printable(tr("Attenzione su %1: %2").arg(warning->device, warningText(*warning)));
+    const auto& failure = std::get<PortFailure>(reason);
     QString what = tr("Impossibile aprire %1: %2");
-    if (portOpen)
-        what = tr("Attenzione su %1: %2");
-    else if (std::holds_alternative<PortFailure::LineLost>(failure.what))
+    if (failure.is<PortFailure::LineLost>())
         what = tr("Collegamento perso su %1: %2");
     return printable(what.arg(failure.device, failureText(failure)));
 }

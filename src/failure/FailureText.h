@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PortFailure.h"
+#include "PortReason.h"
+#include "PortWarning.h"
 
 #include <QString>
 
@@ -8,7 +10,11 @@
 // can do about it: one line, for the port lamp's tool tip and the terminal.
 QString failureText(const PortFailure& failure);
 
+// What the other program on the line means for reception, in Italian, with
+// what the user can do about it.
+QString warningText(const PortWarning& warning);
+
 // The whole reason, as the port lamp's tool tip and the terminal give it: what
-// happened on which device, and why, as "Impossibile aprire /dev/ttyUSB0: …".
-// With the port still open, the reason is a warning.
-QString reasonText(const PortFailure& failure, bool portOpen);
+// happened on which device, and why, as "Impossibile aprire /dev/ttyUSB0: …";
+// a warning as "Attenzione su /dev/ttyUSB0: …".
+QString reasonText(const PortReason& reason);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMetaType>
-#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
@@ -13,24 +12,20 @@
 // PortFailure, so that their defaults are known where PortFailure uses them.
 namespace failures {
 
-enum class Kind {
-    Missing,       // no such device
-    HeldByLock,    // a live process's lock file
-    HeldByFlock,   // another program's flock() on the device
-    HeldExclusive, // opened exclusively by another program
-    HeldOpen,      // open in another program that took no lock
-    NoPermission,  // the user may not read the device
-    StaleLock,     // a lock file of an ended process that we may not remove
-    LineLost,      // unplugged or failed while receiving
-    NotSerial,     // a file, a folder, a FIFO or a device that is not a serial line
-    LinkLoop,      // the name's links lead round in a loop
-    NameTooLong,   // longer than the system allows a name
-    TooManyFiles,  // the program or the system has too many files open
-    LockNotFile,   // something other than a file in a lock file's place
-    Console,       // the kernel's console
-    AlsoOpened,    // a warning: another program opened the line we receive on
-    InUse,         // Windows keeps the port to another program
-    Other,
+// The serial port's own kind of error, numbered as Qt Serial Port numbers
+// its errors, for a failure that none of the ways below explains.
+enum class PortError {
+    None = 0,
+    DeviceNotFound = 1,
+    Permission = 2,
+    Open = 3,
+    Write = 4,
+    Read = 5,
+    Resource = 6,
+    UnsupportedOperation = 7,
+    Unknown = 8,
+    Timeout = 9,
+    NotOpen = 10,
 };
 
 // What a name leads to, where it is not what was expected.
@@ -43,34 +38,28 @@ struct Holder {
 };
 
 struct Missing {
-    static constexpr Kind kind = Kind::Missing;
     QStringList machinePorts; // the serial ports this machine has
     int port = 1;             // the COM that stands for the device
 };
 
 struct HeldByLock {
-    static constexpr Kind kind = Kind::HeldByLock;
     Holder holder;
     QString lockFile;
 };
 
 struct HeldByFlock {
-    static constexpr Kind kind = Kind::HeldByFlock;
     Holder holder;
 };
 
 struct HeldExclusive {
-    static constexpr Kind kind = Kind::HeldExclusive;
     Holder holder;
 };
 
 struct HeldOpen {
-    static constexpr Kind kind = Kind::HeldOpen;
     Holder holder;
 };
 
 struct NoPermission {
-    static constexpr Kind kind = Kind::NoPermission;
     QString user;             // who runs the program
     QString group;            // the device's group
     QString file;             // the device itself, as a command names it (/dev/ttyUSB0)
@@ -85,60 +74,41 @@ struct NoPermission {
 };
 
 struct StaleLock {
-    static constexpr Kind kind = Kind::StaleLock;
     QString lockFile;
 };
 
-struct LineLost {
-    static constexpr Kind kind = Kind::LineLost;
-};
+struct LineLost {};
 
 struct NotSerial {
-    static constexpr Kind kind = Kind::NotSerial;
     Entry entry = Entry::Unknown; // what stands there
 };
 
-struct LinkLoop {
-    static constexpr Kind kind = Kind::LinkLoop;
-};
+struct LinkLoop {};
 
-struct NameTooLong {
-    static constexpr Kind kind = Kind::NameTooLong;
-};
+struct NameTooLong {}; // longer than the system allows a name
 
-struct TooManyFiles {
-    static constexpr Kind kind = Kind::TooManyFiles;
-};
+struct TooManyFiles {};
 
 struct LockNotFile {
-    static constexpr Kind kind = Kind::LockNotFile;
     QString lockFile;
     Entry entry = Entry::Unknown; // what stands there
 };
 
 struct Console {
-    static constexpr Kind kind = Kind::Console;
     QString name; // the kernel's name for the line (ttyS0)
 };
 
-struct AlsoOpened {
-    static constexpr Kind kind = Kind::AlsoOpened;
-    Holder holder;
-};
-
-struct InUse {
-    static constexpr Kind kind = Kind::InUse;
-};
+struct InUse {};
 
 struct Other {
-    static constexpr Kind kind = Kind::Other;
     int systemError = 0; // errno, when the system gave one
-    QSerialPort::SerialPortError portError = QSerialPort::NoError;
+    PortError portError = PortError::None;
 };
 
-using What = std::variant<Missing, HeldByLock, HeldByFlock, HeldExclusive, HeldOpen, NoPermission,
-                          StaleLock, LineLost, NotSerial, LinkLoop, NameTooLong, TooManyFiles,
-                          LockNotFile, Console, AlsoOpened, InUse, Other>;
+using What =
+    std::variant<Missing, HeldByLock, HeldByFlock, HeldExclusive, HeldOpen, NoPermission, StaleLock,
+                 LineLost, NotSerial, LinkLoop, NameTooLong, TooManyFiles, LockNotFile, Console, InUse,
+                 Other>;
 
 // One of the ways above.
 template <class Failure>
@@ -147,9 +117,8 @@ concept Way = std::is_constructible_v<What, Failure>;
 } // namespace failures
 
 // Why a line could not be opened or was lost, with what is known about it:
-// enough for the window to tell the user what to do.
+// enough for the window to tell the user what to do. The port is closed.
 struct PortFailure {
-    using Kind = failures::Kind;
     using Entry = failures::Entry;
     using Holder = failures::Holder;
     using Missing = failures::Missing;
@@ -166,11 +135,13 @@ struct PortFailure {
     using TooManyFiles = failures::TooManyFiles;
     using LockNotFile = failures::LockNotFile;
     using Console = failures::Console;
-    using AlsoOpened = failures::AlsoOpened;
     using InUse = failures::InUse;
     using Other = failures::Other;
+    using PortError = failures::PortError;
     using What = failures::What;
 
+    // For Qt's signals and variants, which copy into a default one: the
+    // port's unexplained error.
     PortFailure() = default;
     // Any one way of failing is a failure, its device told where it is known.
     template <failures::Way Failure>
@@ -182,9 +153,10 @@ struct PortFailure {
     QString device; // the device the failure is about, as COM n named it
     What what = Other{};
 
-    Kind kind() const
+    // Whether it is this way of failing; the way is the alternative alone.
+    template <failures::Way Failure> bool is() const
     {
-        return std::visit([](const auto& failure) { return failure.kind; }, what);
+        return std::holds_alternative<Failure>(what);
     }
 };
 

@@ -20,7 +20,7 @@ public:
     void showReceivedText(const QString& text) override { m_shown.showReceivedText(text); }
     void setLampLit(Lamp lamp, bool lit) override { m_shown.setLampLit(lamp, lit); }
     void deviceLampsSet(LampsSetBy by) override { m_shown.deviceLampsSet(by); }
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
 
 private:
     ReceptionView& m_shown;

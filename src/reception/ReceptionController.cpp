@@ -90,7 +90,7 @@ void ReceptionController::portFailed(const PortFailure& failure)
     tell(failure);
 }
 
-void ReceptionController::portWarned(const PortFailure& warning)
+void ReceptionController::portWarned(const PortWarning& warning)
 {
     tell(warning);
 }
@@ -135,7 +135,7 @@ void ReceptionController::endWarning()
     }
 }
 
-void ReceptionController::tell(std::optional<PortFailure> reason)
+void ReceptionController::tell(std::optional<PortReason> reason)
 {
     if (reason || m_reason) {
         m_reason = std::move(reason);

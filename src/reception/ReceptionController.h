@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortFailure.h"
+#include "PortReason.h"
 #include "ReceptionCore.h"
 
 #include <QObject>
@@ -51,7 +51,7 @@ public:
     // closed; another program on the line, the port still open.
     void portOpened();
     void portFailed(const PortFailure& failure);
-    void portWarned(const PortFailure& warning);
+    void portWarned(const PortWarning& warning);
     // What the box holds after the user's own edit.
     void takeUserText(const QString& text);
     // The window has closed: the ticks stop, and the port closes at once, so
@@ -65,7 +65,7 @@ private:
     void showPortAndAwaitChunk();
     // The user closes the port: what was said of it while open is over.
     void endWarning();
-    void tell(std::optional<PortFailure> reason);
+    void tell(std::optional<PortReason> reason);
     // Tells the view of the port when its state or its reason has changed.
     void showPort(bool open);
 
@@ -80,8 +80,8 @@ private:
     ReceptionView& m_view;
     ReceptionCore m_core;
     QTimer* m_timer = nullptr;
-    bool m_receiving = false;            // "Ricevi i dati" was pressed
-    std::optional<PortFailure> m_reason; // until the port opens again
-    int m_reasonNumber = 0;              // counts every reason told
-    std::optional<Shown> m_shown;        // nothing before the first
+    bool m_receiving = false;           // "Ricevi i dati" was pressed
+    std::optional<PortReason> m_reason; // until the port opens again
+    int m_reasonNumber = 0;             // counts every reason told
+    std::optional<Shown> m_shown;       // nothing before the first
 };

@@ -1,7 +1,6 @@
 #include "Recorder.h"
 
 #include "CsvLine.h"
-#include "PortFailure.h"
 #include "PrintableText.h"
 #include "RecordText.h"
 #include "RecordTime.h"
@@ -53,14 +52,14 @@ void Recorder::deviceLampsSet(LampsSetBy by)
               by == LampsSetBy::Decoding ? recordText::outByCommand() : recordText::outWhenIdle());
 }
 
-void Recorder::showPort(bool open, const std::optional<PortFailure>& reason)
+void Recorder::showPort(bool open, const std::optional<PortReason>& reason)
 {
     if (m_shown)
         m_shown->showPort(open, reason);
     recordPort(open, reason);
 }
 
-void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
+void Recorder::recordPort(bool open, const std::optional<PortReason>& reason)
 {
     // The port the line is about: the one open until now, or the one that
     // was to open.
@@ -71,7 +70,7 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
 
     // The port is told of when its state or its reason changes: a reason
     // that stays while the state changes is not news.
-    const QString why = reason ? m_sources.reason(*reason, open) : QString();
+    const QString why = reason ? m_sources.reason(*reason) : QString();
     if (reason && (open == wasOpen || why != m_recordedReason)) {
         m_recordedReason = why;
         write(recordText::port(port), why);

@@ -22,11 +22,11 @@ class Recorder : public ReceptionView {
 public:
     // What a line needs from elsewhere: its time, the COM number that the
     // port stands for now, and a reason in the words of the port lamp's tool
-    // tip, given whether the port is still open.
+    // tip.
     struct Sources {
         std::function<QDateTime()> clock;
         std::function<int()> port;
-        std::function<QString(const PortFailure&, bool portOpen)> reason;
+        std::function<QString(const PortReason&)> reason;
     };
     using FailureHandler = std::function<void(const RecordFailure&)>;
 
@@ -45,10 +45,10 @@ public:
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp lamp, bool lit) override;
     void deviceLampsSet(LampsSetBy by) override;
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
 
 private:
-    void recordPort(bool open, const std::optional<PortFailure>& reason);
+    void recordPort(bool open, const std::optional<PortReason>& reason);
     void write(const QString& device, const QString& change);
 
     RecordWriter& m_writer;

@@ -170,7 +170,7 @@ std::optional<PortFailure> LineGuard::check() const
         const int error = errno;
         if (auto failure = systemRefusal(error, m_device))
             return failure;
-        return PortFailure::Other{error, QSerialPort::NoError};
+        return PortFailure::Other{error, PortFailure::PortError::None};
     }
     if (!S_ISCHR(entry.st_mode))
         return notSerial(entryOf(int(entry.st_mode & S_IFMT)));
@@ -200,7 +200,7 @@ LineGuard::Claim LineGuard::take() const
         }
         if (auto failure = systemRefusal(error, m_device))
             return {{}, failure};
-        return {{}, PortFailure::Other{error, QSerialPort::NoError}};
+        return {{}, PortFailure::Other{error, PortFailure::PortError::None}};
     }
     struct stat entry {};
     if (::fstat(line.descriptor(), &entry) != 0 || !S_ISCHR(entry.st_mode))
@@ -240,5 +240,5 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
         if (!mayRead(m_device))
             return noPermission(m_device);
     }
-    return PortFailure::Other{error.systemError, error.kind};
+    return PortFailure::Other{error.systemError, portErrorOf(error.kind)};
 }

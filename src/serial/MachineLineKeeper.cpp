@@ -223,7 +223,7 @@ void MachineLineKeeper::lookAgain()
         if (opener.value_or(0) != m_toldOf) {
             m_toldOf = opener.value_or(0);
             if (opener)
-                Q_EMIT othersChanged(PortFailure::AlsoOpened{LineGuard::holderOf(opener)});
+                Q_EMIT othersChanged(PortWarning{{}, LineGuard::holderOf(opener)});
             else
                 Q_EMIT othersChanged(std::nullopt);
         }

@@ -112,7 +112,7 @@ void SerialComponent::lookDone(const std::optional<PortFailure>& held)
     Q_EMIT opened();
 }
 
-void SerialComponent::othersChanged(const std::optional<PortFailure>& other)
+void SerialComponent::othersChanged(const std::optional<PortWarning>& other)
 {
     if (!portOpen())
         return;

@@ -5,6 +5,7 @@
 #include "LinePlaces.h"
 #include "PortConfiguration.h"
 #include "PortFailure.h"
+#include "PortWarning.h"
 #include "SerialLine.h"
 #include "SerialSettings.h"
 
@@ -64,7 +65,7 @@ public:
     void setLinePlaces(const LinePlaces& places) { m_places = places; }
     // While the port is open: the other program that has opened the line
     // too, for as long as it has it open.
-    const std::optional<PortFailure>& warning() const { return m_warning; }
+    const std::optional<PortWarning>& warning() const { return m_warning; }
 
 Q_SIGNALS:
     // New bytes wait in the buffer.
@@ -76,14 +77,14 @@ Q_SIGNALS:
     void failed(const PortFailure& failure);
     // The port stays open, but the user must know of it: another program
     // has opened the line too. Said once per such event.
-    void warned(const PortFailure& warning);
+    void warned(const PortWarning& warning);
 
 private:
     // The failures name the device of that open, even when COM n stands for
     // another one by now.
     void fail(PortFailure failure);
     void lookDone(const std::optional<PortFailure>& held);
-    void othersChanged(const std::optional<PortFailure>& other);
+    void othersChanged(const std::optional<PortWarning>& other);
     void closeLine();
     void noteError(QSerialPort::SerialPortError error);
     void closeAfterError();
@@ -99,6 +100,6 @@ private:
     QString m_lineDevice;   // the device of the last open
     QString m_lineTarget;   // and where it leads
     bool m_opening = false; // the look before the open is under way
-    std::optional<PortFailure> m_warning;
+    std::optional<PortWarning> m_warning;
     bool m_closingOnError = false; // a close after a line error is on its way
 };

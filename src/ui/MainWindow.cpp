@@ -227,11 +227,11 @@ void MainWindow::setLampLit(Lamp which, bool lit)
     lamp(which)->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
 }
 
-void MainWindow::showPort(bool open, const std::optional<PortFailure>& reason)
+void MainWindow::showPort(bool open, const std::optional<PortReason>& reason)
 {
     LampWidget* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? LampWidget::kFilled : LampWidget::kTransparent);
-    m_portReason = reason ? reasonText(*reason, open) : QString();
+    m_portReason = reason ? reasonText(*reason) : QString();
     showPortToolTip();
 }
 

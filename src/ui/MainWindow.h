@@ -7,7 +7,6 @@
 #include <array>
 
 struct PortConfiguration;
-struct PortFailure;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -51,7 +50,7 @@ private:
     void setLampLit(Lamp which, bool lit) override;
     // The reason goes in the port lamp's tool tip, which its accessible
     // description carries.
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
     LampWidget* lamp(Lamp which) const;
     void showPortToolTip();
 

@@ -142,17 +142,12 @@ private Q_SLOTS:
             << PortFailure(F::Console{"ttyS0"})
             << QStringList{"console del sistema (ttyS0)", "console=ttyS0", "sudo update-grub",
                            "serial-getty@ttyS0.service", "un'altra porta"};
-        QTest::newRow("another reader beside us")
-            << heldBy<F::AlsoOpened>("minicom", 4242)
-            << QStringList{"anche minicom (PID 4242) ha aperto la linea", "persi",
-                           "La ricezione continua", "va chiuso l'altro programma"};
         QTest::newRow("port kept by another program")
             << PortFailure(F::InUse{}) << QStringList{"la porta è in uso da un altro programma."};
-        QTest::newRow("system error") << PortFailure(F::Other{5, QSerialPort::NoError})
+        QTest::newRow("system error") << PortFailure(F::Other{5, F::PortError::None})
                                       << QStringList{"errore di sistema", "5"};
         QTest::newRow("the port's own error")
-            << PortFailure(F::Other{0, QSerialPort::SerialPortError(12)})
-            << QStringList{"porta seriale", "12"};
+            << PortFailure(F::Other{0, F::PortError(12)}) << QStringList{"porta seriale", "12"};
     }
     void everyKindHasItsItalianReason()
     {
@@ -174,12 +169,23 @@ private Q_SLOTS:
         // One line on the standard error output, one tool tip.
         QVERIFY(!text.contains('\n'));
         // Words, not a bare number, for whatever a user can bring about.
-        if (failure.kind() != PortFailure::Kind::Other)
+        if (!failure.is<PortFailure::Other>())
             QVERIFY2(!text.contains("numero"), qPrintable(text));
         // Never the serial library's English.
         static const QRegularExpression english("\\b(error|denied|busy|not found|device)\\b",
                                                 QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(!text.contains(english), qPrintable(text));
+    }
+
+    // Another reader beside us: reception goes on, and the user knows what
+    // it costs and what to do.
+    void warningSaysReceptionGoesOn()
+    {
+        const QString text = warningText(PortWarning{"/dev/ttyUSB0", {"minicom", 4242}});
+        for (const char* part : {"anche minicom (PID 4242) ha aperto la linea", "persi",
+                                 "La ricezione continua", "va chiuso l'altro programma"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+        QVERIFY(!text.contains('\n'));
     }
 
     // A missing device's reason, part by part: what is there instead, every

@@ -10,23 +10,24 @@ class TestReasonText : public QObject {
 private Q_SLOTS:
     void framesTheFailure_data()
     {
-        QTest::addColumn<PortFailure>("failure");
-        QTest::addColumn<bool>("portOpen");
-        QTest::addColumn<QString>("frame"); // %1 the device, %2 why
-        QTest::newRow("an open refused")
-            << PortFailure(PortFailure::HeldOpen{}) << false << "Impossibile aprire %1: %2";
-        QTest::newRow("the line lost")
-            << PortFailure(PortFailure::LineLost{}) << false << "Collegamento perso su %1: %2";
+        QTest::addColumn<PortReason>("reason"); // on /dev/ttyUSB0
+        QTest::addColumn<QString>("frame");     // %1 the device, %2 why
+        const QString device = "/dev/ttyUSB0";
+        QTest::newRow("an open refused") << PortReason(PortFailure(PortFailure::HeldOpen{}, device))
+                                         << "Impossibile aprire %1: %2";
+        QTest::newRow("the line lost") << PortReason(PortFailure(PortFailure::LineLost{}, device))
+                                       << "Collegamento perso su %1: %2";
         QTest::newRow("a warning, the port still open")
-            << PortFailure(PortFailure::HeldOpen{}) << true << "Attenzione su %1: %2";
+            << PortReason(PortWarning{device, {"minicom", 4242}}) << "Attenzione su %1: %2";
     }
     void framesTheFailure()
     {
-        QFETCH(PortFailure, failure);
-        QFETCH(bool, portOpen);
+        QFETCH(PortReason, reason);
         QFETCH(QString, frame);
-        failure.device = "/dev/ttyUSB0";
-        QCOMPARE(reasonText(failure, portOpen), frame.arg("/dev/ttyUSB0", failureText(failure)));
+        const QString why = std::holds_alternative<PortWarning>(reason)
+                                ? warningText(std::get<PortWarning>(reason))
+                                : failureText(std::get<PortFailure>(reason));
+        QCOMPARE(reasonText(reason), frame.arg("/dev/ttyUSB0", why));
     }
 };
 

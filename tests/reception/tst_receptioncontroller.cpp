@@ -305,9 +305,7 @@ private Q_SLOTS:
         Reception r;
         if (warned) {
             r.controller.start();
-            PortFailure warning;
-            warning.device = "/dev/ttyUSB0";
-            r.controller.portWarned(warning);
+            r.controller.portWarned(PortWarning{"/dev/ttyUSB0", {}});
             r.log.clear();
         } else {
             r.port.opening = true;
@@ -359,16 +357,14 @@ private Q_SLOTS:
         r.controller.start();
         r.log.clear();
         const bool lost = news == News::LineLost;
-        const PortFailure failure = lost ? PortFailure(PortFailure::LineLost{}, "/dev/ttyUSB0")
-                                         : PortFailure(PortFailure::Other{}, "/dev/ttyUSB0");
         if (lost) {
             r.port.setOpen(false); // the component closed the port
-            r.controller.portFailed(failure);
+            r.controller.portFailed(PortFailure(PortFailure::LineLost{}, "/dev/ttyUSB0"));
         } else {
-            r.controller.portWarned(failure);
+            r.controller.portWarned(PortWarning{"/dev/ttyUSB0", {}});
         }
         QCOMPARE(r.log, log);
-        QCOMPARE(r.view.reason->device, "/dev/ttyUSB0");
+        QCOMPARE(deviceOf(*r.view.reason), "/dev/ttyUSB0");
     }
 
     // Every refusal is told, the same one again too; the reason stays while

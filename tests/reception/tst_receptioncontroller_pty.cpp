@@ -116,7 +116,7 @@ private Q_SLOTS:
         line.log.clear();
         line.com1.closeFarEnd();
         QTRY_COMPARE(line.log, QStringList{"port: closed, why: " + line.com1.device()});
-        QCOMPARE(line.view.reason->kind(), PortFailure::Kind::LineLost);
+        QVERIFY(std::get<PortFailure>(*line.view.reason).is<PortFailure::LineLost>());
         QVERIFY(!line.comm.portOpen());
     }
 };

@@ -17,9 +17,12 @@
 
 namespace {
 
-// A port's reason, worded here as the device it names.
-PortFailure reasonNamed(const QString& words)
+// A port's reason, worded here as the device it names: a warning while the
+// port is open, a failure while it is closed.
+PortReason reasonNamed(const QString& words, bool open)
 {
+    if (open)
+        return PortWarning{words, {}};
     return PortFailure(PortFailure::Missing{}, words);
 }
 
@@ -35,7 +38,7 @@ struct Recording {
     RecordWriter writer{std::move(std::get<RecordFile>(opened))};
     Recorder recorder{writer,
                       {[this] { return now; }, [this] { return port; },
-                       [](const PortFailure& failure, bool) { return failure.device; }}};
+                       [](const PortReason& reason) { return deviceOf(reason); }}};
 
     Recording() { recorder.showOn(shown); }
 
@@ -55,9 +58,10 @@ struct Recording {
         } else if (step.startsWith(QLatin1String("port "))) {
             port = step.mid(5).toInt();
         } else if (words[0] == QLatin1String("open") || words[0] == QLatin1String("closed")) {
-            recorder.showPort(words[0] == QLatin1String("open"),
-                              words.size() > 1 ? std::optional(reasonNamed(words.mid(1).join(", ")))
-                                               : std::nullopt);
+            const bool open = words[0] == QLatin1String("open");
+            recorder.showPort(open, words.size() > 1
+                                        ? std::optional(reasonNamed(words.mid(1).join(", "), open))
+                                        : std::nullopt);
         } else if (step == QLatin1String("end")) {
             recorder.finish();
         } else {
@@ -180,7 +184,7 @@ private Q_SLOTS:
             view->showPort(true, std::nullopt);
             showCommand('F', *view);
             putDeviceLampsOut(*view);
-            view->showPort(false, reasonNamed("/dev/pts/9"));
+            view->showPort(false, reasonNamed("/dev/pts/9", false));
         }
         QCOMPARE(recording.log, alone);
         QCOMPARE(recording.shown.shown, without.shown);
@@ -226,7 +230,7 @@ private Q_SLOTS:
         FakeView shown(log);
         Recorder recorder(writer,
                           {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                           [](const PortFailure& failure, bool) { return failure.device; }});
+                           [](const PortReason& reason) { return deviceOf(reason); }});
         recorder.showOn(shown);
         QList<RecordFailure> said;
         recorder.onFailure([&said](const RecordFailure& failure) { said << failure; });

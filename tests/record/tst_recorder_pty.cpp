@@ -33,7 +33,7 @@ struct RecordedLine {
     Recorder recorder{
         writer,
         {[this] { return now; }, [] { return 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+         [](const PortReason& reason) { return reasonText(reason); }}};
     SerialComponent comm;
     ReceptionController controller{comm, recorder};
 

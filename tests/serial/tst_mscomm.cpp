@@ -15,8 +15,6 @@
 #include <unistd.h>
 #include <utility>
 
-Q_DECLARE_METATYPE(PortFailure::Kind)
-
 namespace {
 
 QByteArray allByteValues()
@@ -26,8 +24,6 @@ QByteArray allByteValues()
         bytes.append(char(value));
     return bytes;
 }
-
-using Kind = PortFailure::Kind;
 
 // What the component said about its failures.
 struct Failures {
@@ -41,7 +37,7 @@ struct Failures {
     {
         if (said.isEmpty())
             return "none";
-        return QString("kind %1 on %2").arg(int(said.last().kind())).arg(said.last().device);
+        return QString("kind %1 on %2").arg(said.last().what.index()).arg(said.last().device);
     }
 };
 
@@ -215,7 +211,7 @@ private Q_SLOTS:
         comm.setPortOpen(true);
         QVERIFY(!comm.portOpen());
         QCOMPARE(failures.said.size(), 1); // said before the open returned
-        QCOMPARE(failures.said[0].kind(), Kind::Missing);
+        QVERIFY(failures.said[0].is<PortFailure::Missing>());
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
         // The reason is about COM 2, and names it.
         QCOMPARE(std::get<PortFailure::Missing>(failures.said[0].what).port, 2);
@@ -232,7 +228,7 @@ private Q_SLOTS:
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
         QCOMPARE(failures.said.size(), 1); // our flock() holds: known at once
-        QCOMPARE(failures.said[0].kind(), Kind::HeldByFlock);
+        QVERIFY(failures.said[0].is<PortFailure::HeldByFlock>());
         QCOMPARE(std::get<PortFailure::HeldByFlock>(failures.said[0].what).holder.pid,
                  QCoreApplication::applicationPid());
         QCOMPARE(failures.said[0].device, line.pty.device());
@@ -285,7 +281,7 @@ private Q_SLOTS:
         line.pty.closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!line.comm.portOpen(), 1000);
         QCOMPARE(line.failures.said.size(), 1);
-        QCOMPARE(line.failures.said[0].kind(), Kind::LineLost);
+        QVERIFY(line.failures.said[0].is<PortFailure::LineLost>());
         QCOMPARE(line.failures.said[0].device, line.pty.device());
 
         // Closed, the port no longer wakes the program: a second of waiting
@@ -365,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
         QCOMPARE(opened.size(), 0);
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::HeldOpen);
+        QVERIFY(fake.failures.said[0].is<PortFailure::HeldOpen>());
         QCOMPARE(std::get<PortFailure::HeldOpen>(fake.failures.said[0].what).holder.pid, 4242);
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
@@ -379,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!fake.comm.isOpening());
         QCOMPARE(fake.line->calls, QStringList());
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::Console);
+        QVERIFY(fake.failures.said[0].is<PortFailure::Console>());
     }
 
     // Another program opens the line while we receive: said once, the port
@@ -390,17 +386,15 @@ private Q_SLOTS:
         fake.comm.setPortOpen(true);
         QSignalSpy warned(&fake.comm, &SerialComponent::warned);
         QSignalSpy opened(&fake.comm, &SerialComponent::opened);
-        const PortFailure other = PortFailure::AlsoOpened{{"cat", 77}};
+        const PortWarning other{{}, {"cat", 77}};
         fake.keeper->othersOpen(other);
         QCOMPARE(warned.size(), 1);
-        const auto said = warned[0][0].value<PortFailure>();
-        QCOMPARE(said.kind(), Kind::AlsoOpened);
-        QCOMPARE(std::get<PortFailure::AlsoOpened>(said.what).holder.pid, 77);
+        const auto said = warned[0][0].value<PortWarning>();
+        QCOMPARE(said.holder.pid, 77);
         QCOMPARE(said.device, "/nonexistent/ttyUSB0");
         QVERIFY(fake.comm.portOpen());
-        const PortFailure warning = fake.comm.warning().value_or(PortFailure());
-        QCOMPARE(warning.kind(), Kind::AlsoOpened);
-        QCOMPARE(std::get<PortFailure::AlsoOpened>(warning.what).holder.pid, 77);
+        QVERIFY(fake.comm.warning());
+        QCOMPARE(fake.comm.warning()->holder.pid, 77);
         fake.line->arrive("abc");
         QCOMPARE(fake.comm.input(), "abc");
 
@@ -451,7 +445,7 @@ private Q_SLOTS:
         QCOMPARE(fake.keeper->calls.last(), "release"); // the line is let go
 
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::LineLost);
+        QVERIFY(fake.failures.said[0].is<PortFailure::LineLost>());
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
 
@@ -470,22 +464,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("qtError");
         QTest::addColumn<int>("systemError");
-        QTest::addColumn<PortFailure::Kind>("kind");
+        QTest::addColumn<PortFailure>("kind"); // a failure of the kind expected
+        using F = PortFailure;
         QTest::newRow("not found")
-            << int(QSerialPort::DeviceNotFoundError) << ENOENT << Kind::Missing;
+            << int(QSerialPort::DeviceNotFoundError) << ENOENT << F(F::Missing{});
         QTest::newRow("no such device behind the name")
-            << int(QSerialPort::DeviceNotFoundError) << 0 << Kind::Missing;
+            << int(QSerialPort::DeviceNotFoundError) << 0 << F(F::Missing{});
         QTest::newRow("exclusive open of another program")
-            << int(QSerialPort::PermissionError) << EBUSY << Kind::HeldExclusive;
+            << int(QSerialPort::PermissionError) << EBUSY << F(F::HeldExclusive{});
         QTest::newRow("no permission")
-            << int(QSerialPort::PermissionError) << EACCES << Kind::NoPermission;
-        QTest::newRow("a system error") << int(QSerialPort::ResourceError) << EIO << Kind::Other;
+            << int(QSerialPort::PermissionError) << EACCES << F(F::NoPermission{});
+        QTest::newRow("a system error") << int(QSerialPort::ResourceError) << EIO << F(F::Other{});
     }
     void refusedOpenSaysWhatTheSystemSaid()
     {
         QFETCH(int, qtError);
         QFETCH(int, systemError);
-        QFETCH(PortFailure::Kind, kind);
+        QFETCH(PortFailure, kind);
         FakeLine fake;
         fake.line->refusal =
             SerialLine::OpenError{QSerialPort::SerialPortError(qtError), systemError};
@@ -494,14 +489,14 @@ private Q_SLOTS:
         QCOMPARE(fake.line->calls, QStringList{"open /nonexistent/ttyUSB0 300"}); // no DTR
         QCOMPARE(fake.failures.said.size(), 1);
         const PortFailure& failure = fake.failures.said[0];
-        QCOMPARE(failure.kind(), kind);
+        QCOMPARE(failure.what.index(), kind.what.index());
         QCOMPARE(failure.device, "/nonexistent/ttyUSB0");
-        if (kind == Kind::Other) {
+        if (kind.is<PortFailure::Other>()) {
             const auto& other = std::get<PortFailure::Other>(failure.what);
             QCOMPARE(other.systemError, systemError);
             QCOMPARE(int(other.portError), qtError);
         }
-        if (kind == Kind::HeldExclusive)
+        if (kind.is<PortFailure::HeldExclusive>())
             QCOMPARE(std::get<PortFailure::HeldExclusive>(failure.what).holder.pid,
                      0); // nobody else has it open that we could see
     }

@@ -258,12 +258,13 @@ private Q_SLOTS:
         ui.receive();
         LampWidget* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         QTRY_VERIFY(portLamp->isLit());
-        const PortFailure warning(PortFailure::HeldOpen{{"minicom", 4242}}, m_line.device1());
+        const PortWarning warning{m_line.device1(), {"minicom", 4242}};
         const StderrCapture stderrOutput;
         Q_EMIT ui.comm1()->warned(warning);
-        const QString why =
-            "Attenzione su " + m_line.device1() +
-            ": la linea è già aperta da minicom (PID 4242), senza un file di blocco.";
+        const QString why = "Attenzione su " + m_line.device1() +
+                            ": anche minicom (PID 4242) ha aperto la linea: i due programmi si "
+                            "dividono i caratteri in arrivo e alcuni telegrammi andranno persi. "
+                            "La ricezione continua; va chiuso l'altro programma.";
         QVERIFY(portLamp->isLit());
         QCOMPARE(portLamp->toolTip(), why);
         QCOMPARE(stderrOutput.text(), "sorvane: " + why + "\n");

@@ -32,7 +32,7 @@ struct RecordedWindow {
         writer,
         {[] { return QDateTime::currentDateTime(); },
          [this] { return comm ? comm->commPort() : 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+         [](const PortReason& reason) { return reasonText(reason); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
                            &recorder,
                            Messages(QStringLiteral("sorvane")).sayer()};
