@@ -9,6 +9,7 @@
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "Record.h"
+#include "ScreenScale.h"
 #include "SessionGuard.h"
 #include "Version.h"
 #include "WithoutWindow.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     // in one line instead, and takes the runtime folder with it.
     std::optional<DisplayGuard> displayGuard(std::in_place, messages.sayer(),
                                              [&] { sessionGuard.undo(); });
+    layOutAtTheScreensDpi();
     QApplication app(argc, argv);
     displayGuard.reset();
     QApplication::setApplicationName(messages.program());

@@ -105,6 +105,13 @@ QList<QByteArray> partsOf(const QByteArray& path)
     return parts;
 }
 
+// A name in a folder as the path reached it, to be shown to the user.
+QString within(const QString& folder, const QByteArray& name)
+{
+    return folder.isEmpty() ? QFile::decodeName(name)
+                            : QDir::cleanPath(folder + u'/' + QFile::decodeName(name));
+}
+
 bool isRecordable(mode_t mode)
 {
     return S_ISREG(mode) || S_ISFIFO(mode);
@@ -192,7 +199,7 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
         if (S_ISLNK(entry.st_mode)) {
             if (++links > kMaxLinks)
                 return refused(path, ELOOP);
-            const QString link = QDir::cleanPath(reached + u'/' + QFile::decodeName(name));
+            const QString link = within(reached, name);
             if (isPlanted(folder.get(), entry)) {
                 RecordFailure failure = refused(path, RecordFailure::Refusal::PlantedLink);
                 failure.link = link;
@@ -248,7 +255,7 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
             return refused(path, errno);
         }
         folder = std::move(next);
-        reached = QDir::cleanPath(reached + u'/' + QFile::decodeName(name));
+        reached = within(reached, name);
     }
     return refused(path, ENOENT);
 }
