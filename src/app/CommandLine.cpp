@@ -4,6 +4,7 @@
 #include "DeviceNames.h"
 #include "Messages.h"
 #include "PortListing.h"
+#include "PrintableText.h"
 #include "QtOptions.h"
 #include "Version.h"
 
@@ -142,7 +143,7 @@ std::optional<QString> unknownWord(const QStringList& arguments, const QString& 
 
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(printableLines(text).toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }
 

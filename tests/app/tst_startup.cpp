@@ -215,6 +215,39 @@ private Q_SLOTS:
                  qPrintable(out));
     }
 
+    // What a ports file says reaches the terminal as text: a name that
+    // holds an escape sequence is shown escaped, on standard error and in
+    // the listing alike; and a ports file that cannot be read says why.
+    void namesFromOutsideAreShownNotActedOn()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir().mkpath(folder.filePath("etc")) &&
+                QDir().mkpath(folder.filePath("config/sorvane")));
+        QFile systemFile(folder.filePath("etc/ports.conf"));
+        QVERIFY(systemFile.open(QIODevice::WriteOnly));
+        systemFile.write("COM1 = /nonexistent/\x1B[2Jcleared\nCOM\x1B]0;title\x07 = x\n");
+        systemFile.close();
+        QVERIFY(QFile::link("gone.conf", folder.filePath("config/sorvane/ports.conf")));
+        QProcessEnvironment environment = withoutDesktop();
+        environment.remove("SORVANE_COM1");
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("SORVANE_SYSTEM_CONFIG_DIR", folder.filePath("etc"));
+
+        const Run run = runProgram({"--list-ports"}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!run.err.contains('\x1B') && !run.out.contains('\x1B'), run.err + run.out);
+        const QString err = QString::fromLocal8Bit(run.err);
+        QVERIFY2(err.contains(":2: 'COM\\x1B]0;title\\x07' is no port"), qPrintable(err));
+        QVERIFY2(err.contains("sorvane: " + folder.filePath("config/sorvane/ports.conf") +
+                              ": cannot be read (a link to gone.conf, which does not exist); the "
+                              "file is ignored.\n"),
+                 qPrintable(err));
+        const QString out = QString::fromLocal8Bit(run.out);
+        QVERIFY2(out.contains("COM 1: /nonexistent/\\x1B[2Jcleared (missing: no such device)"),
+                 qPrintable(out));
+    }
+
     // Qt's own options reach QApplication: with no display and no platform
     // in the environment, -platform alone brings the window up.
     void takesQtsOwnOptions()
