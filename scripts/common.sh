@@ -39,9 +39,13 @@ SORVANE_PACKAGES=(cmake ninja-build g++ pkgconf systemd qt6-base-dev qt6-serialp
 # (and leave its files) for a program started outside a desktop session;
 # socat for the pairs of virtual serial lines that most people make with it;
 # a CSV reader, the time zones and systemd's checker for the record and its
-# service.
+# service; and for hearing the window as a blind user does, the screen reader
+# Orca with its speech server, the accessibility bus, a window manager, a
+# private session bus and a tool that presses keys.
 SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
-    weston qt6-wayland dbus-x11 socat python3 tzdata systemd)
+    weston qt6-wayland dbus-x11 socat python3 tzdata systemd
+    orca speech-dispatcher speech-dispatcher-espeak-ng at-spi2-core python3-pyatspi openbox
+    xdotool dbus-daemon)
 # What the Windows build and its checks need, installed only by them: the
 # MinGW cross compiler, Qt's host tools, the installer's compiler, wine, and
 # an X display with a tool that finds the window on it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelNews.h"
 #include "ReceptionView.h"
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <array>
 
 struct PortConfiguration;
+class Announcer;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -51,8 +53,11 @@ private:
     // The reason goes in the port lamp's tool tip, which its accessible
     // description carries.
     void showPort(bool open, const std::optional<PortReason>& reason) override;
+    // A screen reader says what the lamps now show, once per change.
+    void deviceLampsSet(LampsSetBy by) override;
     LampWidget* lamp(Lamp which) const;
     void showPortToolTip();
+    int chosenPort() const;
 
     QLineEdit* m_text9 = nullptr;
     ReceivedTextBox* m_text9Box = nullptr;
@@ -64,4 +69,9 @@ private:
     std::array<LampWidget*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
+    Announcer* m_announcer = nullptr;
+    DeviceLamps m_lampsSaid{}; // as a screen reader was last told
+    bool m_portSaidOpen = false;
+    QString m_portNews; // what was last said of the port
+    int m_openPort = 1; // the port that opened, which a choice of the other one closes
 };
