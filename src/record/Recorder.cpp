@@ -91,15 +91,11 @@ void Recorder::recordPort(bool open, const std::optional<PortReason>& reason)
 
 void Recorder::write(const QString& device, const QString& change)
 {
-<<<<<<< HEAD
-    const QStringList fields{recordTime(m_sources.clock()), device, change};
+    // A reason names devices and programs: shown, never acted on, where the
+    // record is read on a terminal.
+    const QStringList fields{recordTime(m_sources.clock()), device, printable(change)};
     if (m_onLine)
         m_onLine(fields);
     if (m_writer)
         m_writer->add(csvLine(fields));
-=======
-    // A reason names devices and programs: shown, never acted on, where the
-    // record is read on a terminal.
-    m_writer.add(csvLine({recordTime(m_sources.clock()), device, printable(change)}));
->>>>>>> main
 }
