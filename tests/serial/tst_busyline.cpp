@@ -131,10 +131,16 @@ int openWithoutFreeDescriptors()
             taken.push_back(fd);
         comm.setPortOpen(true);
         (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+        // A descriptor free now came free during the open.
+        const int spare = ::dup(STDERR_FILENO);
+        const bool oneCameFree = spare >= 0;
+        if (oneCameFree)
+            ::close(spare);
         for (const int fd : taken)
             ::close(fd);
-        if (why != "opened")
+        if (why != "opened" && !oneCameFree)
             break;
+        why = "opened";
         comm.setPortOpen(false);
     }
     std::cout << why.toStdString() << std::endl;
@@ -350,6 +356,32 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+    }
+
+    // Reception only reads: a line the user may read but not write opens,
+    // and receives.
+    void lineThatMayOnlyBeReadOpens()
+    {
+        if (isChild() || ::geteuid() != 0) {
+            if (!isChild())
+                QCOMPARE(::chmod(qPrintable(m_device), 0400), 0);
+            FormAccess ui{*m_line.form};
+            ui.receive();
+            const QString why = ui.lamp("Shape1")->toolTip();
+            qInfo("tool tip: %s", qPrintable(why));
+            QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(), qPrintable(why));
+            QVERIFY(ui.lamp("Shape1")->isLit());
+            if (!isChild()) {
+                QVERIFY(m_line.com1->send("Q"));
+                QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+            }
+            return;
+        }
+        // The user nobody owns the line and may read it, and no one may
+        // write it.
+        QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(qPrintable(m_device), 0400), 0);
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()));
     }
 
     void lockOfEndedProgramIsRemoved()
@@ -718,16 +750,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("link"); // COM 1 named by this link, when not empty
         QTest::newRow("among the kernel's consoles") << "proc/consoles"
-                                                     << "%1                -W- (EC p a)  136:3\n";
+                                                     << "%1                -W- (EC p a)  136:3\n"
+                                                     << "";
         QTest::newRow("the active console") << "sys/class/tty/console/active"
-                                            << "tty0 %1\n";
+                                            << "tty0 %1\n"
+                                            << "";
+        QTest::newRow("the active console, named by its place on the machine")
+            << "sys/class/tty/console/active"
+            << "tty0 %1\n"
+            << "serial/by-path/pci-0000:00:16.3-serial";
     }
     void kernelsConsoleIsAHeldLine()
     {
         QFETCH(QString, file);
         QFETCH(QString, line);
+        QFETCH(QString, link);
         QTemporaryDir root;
+        if (!link.isEmpty()) {
+            link = root.filePath(link);
+            QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+            QVERIFY(QFile::link(m_device, link));
+            m_line.ui().pointPortAt(1, link);
+        }
         const QString name = m_device.mid(QStringLiteral("/dev/").size()); // pts/3
         QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(file)).path()));
         QFile list(root.filePath(file));
