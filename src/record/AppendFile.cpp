@@ -184,19 +184,11 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
         const QByteArray name = parts.takeFirst();
         const bool last = parts.isEmpty();
         struct stat entry {};
-        if (::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last) {
-                auto opened = openLast(folder.get(), name, path, false);
-                const auto* failure = std::get_if<RecordFailure>(&opened);
-                if (failure && failure->systemError == ELOOP && ++links <= kMaxLinks) {
-                    parts.prepend(name); // a link came meanwhile: looked at again
-                    continue;
-                }
-                return opened;
-            }
+        const bool missing =
+            ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0;
+        if (missing && (errno != ENOENT || !last))
             return refused(path, errno);
-        }
-        if (S_ISLNK(entry.st_mode)) {
+        if (!missing && S_ISLNK(entry.st_mode)) {
             if (++links > kMaxLinks)
                 return refused(path, ELOOP);
             const QString link = within(reached, name);
@@ -239,7 +231,7 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
             auto opened = openLast(folder.get(), name, path, false);
             const auto* failure = std::get_if<RecordFailure>(&opened);
             if (failure && failure->systemError == ELOOP && ++links <= kMaxLinks) {
-                parts.prepend(name);
+                parts.prepend(name); // a link came meanwhile: looked at again
                 continue;
             }
             return opened;

@@ -162,17 +162,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name"); // in a fresh folder
         QTest::addColumn<int>("error");
-        QTest::newRow("in a folder that does not exist") << "missing/record.csv" << ENOENT;
-        QTest::newRow("a folder") << "." << EISDIR;
-        QTest::newRow("below a file") << "file/record.csv" << ENOTDIR;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("in a folder that does not exist")
+            << "missing/record.csv" << ENOENT << "la cartella che dovrebbe contenerlo non esiste";
+        QTest::newRow("a folder") << "." << EISDIR << "è una cartella";
+        QTest::newRow("below a file")
+            << "file/record.csv" << ENOTDIR << "una parte del percorso non è una cartella";
+        QTest::newRow("a loop of links")
+            << "loop" << ELOOP << "il percorso passa per troppi collegamenti simbolici";
+        QTest::newRow("a name too long")
+            << QString(300, u'n') << ENAMETOOLONG << "il nome è troppo lungo";
     }
     void refusedAtOpen()
     {
         QFETCH(QString, name);
         QFETCH(int, error);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         QFile file(dir.filePath("file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(dir.filePath("loop"), dir.filePath("loop")));
         const QString path = QDir::cleanPath(dir.filePath(name));
         const auto opened = RecordFile::open(path, kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFailure>(opened));
@@ -180,6 +189,8 @@ private Q_SLOTS:
         QCOMPARE(failure.stage, RecordFailure::Stage::Open);
         QCOMPARE(failure.path, path);
         QCOMPARE(failure.systemError, error);
+        QCOMPARE(recordText::failure(failure),
+                 QStringLiteral("Impossibile aprire il registro %1: %2.").arg(path, why));
     }
 
     // A full disk takes no part of a line: what went in of the line that

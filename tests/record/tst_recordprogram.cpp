@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -312,6 +313,34 @@ private Q_SLOTS:
         QCOMPARE(program.ended(), 0);
         QCOMPARE(changesOf(program.out),
                  (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
+    }
+
+    // Standard output a stream socket, as the journal gives a service: the
+    // lines go there, without a header.
+    void intoTheJournalsSocket()
+    {
+        PtyPair pty;
+        int ends[2] = {-1, -1};
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        const int journal = ends[1];
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(),
+                        [journal] { ::dup2(journal, STDOUT_FILENO); });
+        ::close(ends[1]);
+        QByteArray got;
+        const auto take = [&] {
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::recv(ends[0], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                got.append(buffer, n);
+            return got;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(take().contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        take();
+        ::close(ends[0]);
+        QCOMPARE(changesOf(got), (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
+        QVERIFY(!got.startsWith("Data e ora"));
     }
 
     void endsWhateverTheReaderDoes_data()
