@@ -142,7 +142,8 @@ settings = {
 }
 json.dump(settings, open(sys.argv[1], "w"), indent=1)
 EOF
-orca -u "$work/orca" --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
+/usr/bin/python3 "$root/tests/a11y/orca-of-its-own.py" -u "$work/orca" \
+    --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
 pids+=($!)
 said_anything() { [ -s "$spoken" ]; }
 until_true 60 said_anything || fail "Orca said nothing: $(tail -5 "$work/orca.log")"
@@ -232,6 +233,8 @@ hear 'COM 2 non aperta, il dispositivo non esiste' 'COM 2 refused, with its reas
 
 echo "--- the box, while characters flow"
 keys Tab Up shift+Tab shift+Tab space # COM 2, COM 1, Esci, Ricevi i dati: COM 1 opens
+# Said before the focus moves on, which would cut it short.
+hear 'COM 1 aperta' 'COM 1 opened after COM 2 was refused'
 set_mark
 keys shift+Tab shift+Tab # Blocca  la ricezione, the box
 hear_start 'Dati ricevuti' 'the box, by Shift+Tab'
@@ -261,6 +264,12 @@ expected='COM 1 aperta|Dispositivo 1 acceso|Nessun comando|Dispositivo 1 spento|
 expected+='|Dispositivo 2 spento|Nessun comando|COM 1 chiusa|COM 1 aperta|COM 1 chiusa'
 expected+='|COM 2 non aperta|COM 1 aperta|Dispositivo 1 acceso|Nessun comando'
 [ "$news" = "$expected" ] || failures+=("the changes said were $news, not $expected")
+# The options name their devices in words, never as paths read slash by slash.
+grep -q -x -F "dispositivo pts ${com1#/dev/pts/}." "$spoken" ||
+    failures+=("COM 1's device was not read as \"dispositivo pts ${com1#/dev/pts/}\"")
+if grep -q ' barra dev barra' "$spoken"; then
+    failures+=("a device's path was read slash by slash")
+fi
 if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAIL: %s\n' "${failures[@]}" >&2
     exit 1
