@@ -10,9 +10,8 @@
 
 Record::Record(RecordFile opened, std::function<int()> port)
     : writer(std::move(opened)),
-      recorder(writer,
-               {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                [](const PortReason& reason) { return reasonText(reason); }})
+      recorder(writer, {[] { return QDateTime::currentDateTime(); }, std::move(port),
+                        [](const PortReason& reason) { return reasonText(reason); }})
 {
 }
 
