@@ -48,26 +48,11 @@ ReceivedTextBox::ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds inter
     m_box->installEventFilter(this);
     m_lateShow.setSingleShot(true);
     connect(&m_lateShow, &QTimer::timeout, this, &ReceivedTextBox::showNow);
-    QAccessible::installActivationObserver(this);
-}
-
-ReceivedTextBox::~ReceivedTextBox()
-{
-    QAccessible::removeActivationObserver(this);
-}
-
-void ReceivedTextBox::accessibilityActiveChanged(bool active)
-{
-    m_screenReader = active;
-    if (active)
-        putIntoBox(true);
 }
 
 void ReceivedTextBox::show(const QString& text)
 {
     m_waiting = text;
-    if (m_screenReader)
-        putIntoBox(false);
 
     const auto now = m_clock();
     const auto sinceShown =
@@ -108,8 +93,7 @@ void ReceivedTextBox::putIntoBox(bool boxRepaints)
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_box->setText(*std::exchange(m_waiting, std::nullopt));
-    m_box->setCursorPosition(0); // the newest characters stand in front
+    m_teller.put(*std::exchange(m_waiting, std::nullopt));
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BoxTextTeller.h"
 #include "CachedPanelStyle.h"
 
-#include <QAccessible>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -25,11 +25,12 @@ class QLineEdit;
 // they do. Should they stop, the last one is shown a little after its
 // interval. The box takes the waiting text at once when the user touches it
 // (a key, a click, the focus, a menu, a drop), so that typing, selecting and
-// copying act on all that has arrived; and with every change while a screen
-// reader is active, which reads and edits the box itself. Only the text area
+// copying act on all that has arrived. A screen reader is told of the text
+// as it is shown, and only of what changed: it reads what the eye sees, no
+// more often. Only the text area
 // is repainted; the panel under the text, which never changes, is drawn from
 // a picture that covers the whole box, so the window paints nothing under it.
-class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver {
+class ReceivedTextBox : public QObject {
     Q_OBJECT
 
 public:
@@ -39,7 +40,6 @@ public:
 
     explicit ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval = kInterval,
                              Clock clock = &std::chrono::steady_clock::now);
-    ~ReceivedTextBox() override;
 
     // The newest received text, its front in view once shown.
     void show(const QString& text);
@@ -53,17 +53,16 @@ private:
     // The last change when characters stop is shown this long after its interval.
     static constexpr std::chrono::milliseconds kLate{50};
 
-    void accessibilityActiveChanged(bool active) override;
     void showNow();
     // Puts the waiting text into the box; the box repaints itself, or else showNow() does.
     void putIntoBox(bool boxRepaints);
 
     QLineEdit* m_box;
     CachedPanelStyle m_style;
+    BoxTextTeller m_teller{m_box};
     std::chrono::milliseconds m_interval;
     Clock m_clock;
     std::optional<QString> m_waiting; // newer than what the box holds
-    bool m_screenReader = QAccessible::isActive();
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
 };
