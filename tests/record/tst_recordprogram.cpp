@@ -531,13 +531,21 @@ private Q_SLOTS:
             reader.waitForFinished(kPatienceMs);
         });
         const QByteArray warning = "COM 1,Attenzione su " + pty.device().toUtf8() + ": anche ";
-        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains(warning), kPatienceMs);
-        const QByteArray who =
-            "sleep (PID " + QByteArray::number(reader.processId()) + ") ha aperto la linea";
-        QVERIFY2(program.out.contains(who), program.out.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(program.err.contains("sorvane: Attenzione su " +
-                                                      pty.device().toUtf8() + ": anche "),
-                                 kPatienceMs);
+        // An ordinary user's open is kept out by the line's exclusive flag;
+        // root's gets in, and is warned of.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.out.contains(warning) || reader.state() == QProcess::NotRunning, kPatienceMs);
+        if (reader.state() == QProcess::NotRunning) {
+            QVERIFY2(::geteuid() != 0, "root's reader could not open the line");
+            QVERIFY2(reader.readAllStandardError().contains("busy"), "refused, but not as busy");
+        } else {
+            const QByteArray who =
+                "sleep (PID " + QByteArray::number(reader.processId()) + ") ha aperto la linea";
+            QVERIFY2(program.out.contains(who), program.out.constData());
+            QTRY_VERIFY_WITH_TIMEOUT(program.err.contains("sorvane: Attenzione su " +
+                                                          pty.device().toUtf8() + ": anche "),
+                                     kPatienceMs);
+        }
         for (const QByteArray& said : {program.out, program.err})
             QVERIFY2(!said.contains("Impossibile aprire"), said.constData());
         QCOMPARE(program.process.state(), QProcess::Running);
