@@ -142,7 +142,8 @@ settings = {
 }
 json.dump(settings, open(sys.argv[1], "w"), indent=1)
 EOF
-orca -u "$work/orca" --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
+/usr/bin/python3 "$root/tests/a11y/orca-of-its-own.py" -u "$work/orca" \
+    --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
 pids+=($!)
 said_anything() { [ -s "$spoken" ]; }
 until_true 60 said_anything || fail "Orca said nothing: $(tail -5 "$work/orca.log")"
