@@ -1,5 +1,8 @@
 #include "MessageLanguage.h"
 
+#include "ReasonLanguage.h"
+
+#include <QLocale>
 #include <QTranslator>
 
 #include <optional>
@@ -52,10 +55,34 @@ MessageLanguage messageLanguage(const std::function<QByteArray(const char*)>& va
     return languageOf(locale).value_or(MessageLanguage::English);
 }
 
+namespace {
+
+MessageLanguage usersLanguage()
+{
+    static const MessageLanguage language = [] {
+        const auto variable = [](const char* name) { return qgetenv(name); };
+        // Windows sets none of them: there the system's language chooses.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            if (!variable(name).isEmpty())
+                return messageLanguage(variable);
+        return QLocale::system().language() == QLocale::Italian ? MessageLanguage::Italian
+                                                                 : MessageLanguage::English;
+    }();
+    return language;
+}
+
+} // namespace
+
+void useTheUsersLanguage()
+{
+    setMessagesReasonLanguage(usersLanguage() == MessageLanguage::Italian
+                                  ? ReasonLanguage::Italian
+                                  : ReasonLanguage::English);
+}
+
 QString translate(const char* context, const char* source)
 {
-    static const MessageLanguage language =
-        messageLanguage([](const char* name) { return qgetenv(name); });
+    const MessageLanguage language = usersLanguage();
     if (language == MessageLanguage::Italian)
         if (const QTranslator* translator = italian()) {
             const QString translated = translator->translate(context, source);

@@ -20,3 +20,7 @@ MessageLanguage messageLanguage(const std::function<QByteArray(const char*)>& va
 // `source`, an English text of `context`, in the language of the user's
 // locale (read once, from the environment).
 QString translate(const char* context, const char* source);
+
+// Chooses, from the environment, the language of the program's messages:
+// its own words and the reasons it writes on standard error.
+void useTheUsersLanguage();
