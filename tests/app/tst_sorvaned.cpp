@@ -1,9 +1,12 @@
 #include "BuiltProgram.h"
 #include "LineHolders.h"
+#include "PtyPair.h"
 
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,7 +72,14 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, options);
         QFETCH(int, signal);
-        Sender sender({"F*15", "1500ms"});
+        // A line whose number another user's ended program still locks opens
+        // for nobody: then another sender, the first kept so that its number
+        // is not given out again.
+        std::vector<std::unique_ptr<Sender>> senders;
+        do
+            senders.push_back(std::make_unique<Sender>(QStringList{"F*15", "1500ms"}));
+        while (lockedByAnotherUser(senders.back()->device) && senders.size() < 16);
+        Sender& sender = *senders.back();
         QVERIFY(!sender.device.isEmpty());
         BuiltProgram receiver(program, options + QStringList{"--com1", sender.device},
                               BuiltProgram::withoutDesktop());
