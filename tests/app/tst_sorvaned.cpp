@@ -84,7 +84,8 @@ private Q_SLOTS:
         BuiltProgram receiver(program, options + QStringList{"--com1", sender.device},
                               BuiltProgram::withoutDesktop());
         const QByteArray idle = "Dispositivi 1 e 2,Spie spente per inattività\n";
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.out.contains(idle), kPatienceMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(receiver.out.contains(idle),
+                                  (receiver.out + receiver.err).constData(), kPatienceMs);
         QVERIFY(holdsOpen(receiver.pid(), sender.device));
         QCOMPARE(::kill(pid_t(receiver.pid()), signal), 0);
         QCOMPARE(receiver.ended(), 0);
