@@ -148,10 +148,15 @@ QString failureText(const PortFailure& failure)
                           "computer.")
                     .arg(entryText(none.entry));
             },
-            [](const F::LinkLoop&) {
+            [&failure](const F::LinkLoop&) {
+                if (failure.device.isEmpty())
+                    return tr("il nome porta a un giro di collegamenti simbolici che non arriva "
+                              "ad alcun dispositivo: va indicato il dispositivo stesso (ls -l "
+                              "mostra dove porta ciascun collegamento).");
                 return tr("il nome porta a un giro di collegamenti simbolici che non arriva ad "
-                          "alcun dispositivo: va indicato il dispositivo stesso (ls -l mostra "
-                          "dove porta ciascun collegamento).");
+                          "alcun dispositivo: va indicato il dispositivo stesso (ls -l %1 "
+                          "mostra dove porta il collegamento).")
+                    .arg(failure.device);
             },
             [](const F::NameTooLong&) {
                 return tr("il nome del dispositivo è più lungo di quanto il sistema consenta (al "
