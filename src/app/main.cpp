@@ -5,6 +5,7 @@
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "Messages.h"
+#include "PanelBroker.h"
 #include "ParentConsole.h"
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
@@ -43,6 +44,9 @@ int main(int argc, char* argv[])
         if (!opened)
             return 2;
     }
+    std::optional<PanelBroker> broker = PanelBroker::check(configuration, messages);
+    if (!broker)
+        return 2;
 
     // Ended from its terminal, the program ends as through its close box.
     // The handlers come before anything that must be undone, and outlive the
@@ -51,8 +55,8 @@ int main(int argc, char* argv[])
     EndOnSignal endOnSignal;
 
     if (!configuration.window)
-        return receiveWithoutWindow(argc, argv, configuration, std::move(*opened), endOnSignal,
-                                    messages);
+        return receiveWithoutWindow(argc, argv, configuration, std::move(opened), *broker,
+                                    endOnSignal, messages);
 
     SessionGuard sessionGuard;
 
@@ -71,18 +75,22 @@ int main(int argc, char* argv[])
     // The record names the port that reception has chosen.
     const Reception* reception = nullptr;
     std::optional<Record> record;
-    if (opened)
-        record.emplace(std::move(*opened),
+    if (opened || broker->isAsked())
+        record.emplace(std::move(opened),
                        [&reception] { return reception ? reception->chosenPort() : 1; });
+    if (record)
+        broker->start(*record, messages);
     ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr,
-                           messages.sayer());
+                           messages.sayer(), record ? &broker->front(*record) : nullptr);
     reception = &window.reception();
     MainWindow& form = window.form();
+    broker->onTrouble([&form](const QString& why) { form.showBrokerTrouble(why); });
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();
     form.show();
     const int status = app.exec();
     if (record)
         record->recorder.finish();
+    broker->end();
     return status;
 }

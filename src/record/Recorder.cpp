@@ -7,19 +7,23 @@
 #include "RecordWriter.h"
 
 Recorder::Recorder(RecordWriter& writer, Sources sources)
-    : m_writer(writer), m_sources(std::move(sources))
+    : m_writer(&writer), m_sources(std::move(sources))
 {
 }
 
+Recorder::Recorder(Sources sources) : m_sources(std::move(sources)) {}
+
 void Recorder::onFailure(FailureHandler handler)
 {
-    m_writer.onFailure(std::move(handler));
+    if (m_writer)
+        m_writer->onFailure(std::move(handler));
 }
 
 void Recorder::finish()
 {
     recordPort(false, std::nullopt);
-    m_writer.flushBeforeEnd();
+    if (m_writer)
+        m_writer->flushBeforeEnd();
 }
 
 void Recorder::showReceivedText(const QString& text)
@@ -89,5 +93,9 @@ void Recorder::write(const QString& device, const QString& change)
 {
     // A reason names devices and programs: shown, never acted on, where the
     // record is read on a terminal.
-    m_writer.add(csvLine({recordTime(m_sources.clock()), device, printable(change)}));
+    const QStringList fields{recordTime(m_sources.clock()), device, printable(change)};
+    if (m_onLine)
+        m_onLine(fields);
+    if (m_writer)
+        m_writer->add(csvLine(fields));
 }

@@ -275,10 +275,16 @@ void MainWindow::showRecordFailure(const QString& why)
     showPortToolTip();
 }
 
-// The record's failure holds whatever the port does.
+void MainWindow::showBrokerTrouble(const QString& why)
+{
+    m_brokerTrouble = why;
+    showPortToolTip();
+}
+
+// The record's failure and the broker's trouble hold whatever the port does.
 void MainWindow::showPortToolTip()
 {
-    QStringList lines{m_portReason, m_recordFailure};
+    QStringList lines{m_portReason, m_recordFailure, m_brokerTrouble};
     lines.removeAll(QString());
     lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
 }

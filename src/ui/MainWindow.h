@@ -29,6 +29,9 @@ public:
     // Why the record of the panel stopped: in the port lamp's tool tip,
     // below the port's reason, from now on.
     void showRecordFailure(const QString& why);
+    // Why the panel does not reach its broker, in the port lamp's tool tip
+    // below the rest; empty once it does.
+    void showBrokerTrouble(const QString& why);
 
 Q_SIGNALS:
     void portChosen(int port);            // COM 1 or COM 2
@@ -69,6 +72,7 @@ private:
     std::array<LampWidget*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
+    QString m_brokerTrouble; // why the broker is not reached
     Announcer* m_announcer = nullptr;
     DeviceLamps m_lampsSaid{}; // as a screen reader was last told
     bool m_portSaidOpen = false;

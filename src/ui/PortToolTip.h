@@ -8,6 +8,8 @@ class QAbstractButton;
 
 // Names, on the option button of COM n, the device it stands for at the
 // moment the tool tip is shown: an adapter plugged in after start shows up.
+// The button's accessible description names it in words, afresh when the
+// button takes the focus, which is where a screen reader reads it.
 class PortToolTip : public QObject {
     Q_OBJECT
 
