@@ -29,7 +29,7 @@ Windowless::Windowless(const PortConfiguration& ports, ReceptionView& view, QObj
 void Windowless::start()
 {
     m_controller.setUp();
-    m_controller.tickBy(m_timer);
+    m_controller.tickBy(m_timer, ReceptionController::Ticks::ThatPutLampsOut);
     m_controller.start();
 }
 
