@@ -10,7 +10,7 @@
 namespace {
 
 // Where the box draws its text and cursor: inside the frame.
-QRect textArea(const QLineEdit& box)
+QRect textAreaOf(const QLineEdit& box)
 {
     QStyleOptionFrame option;
     option.initFrom(&box);
@@ -86,9 +86,24 @@ void ReceivedTextBox::close()
 
 bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box && m_waiting && isUserTouch(event->type()))
+    if (watched != m_box)
+        return false;
+    if (m_waiting && isUserTouch(event->type()))
         putIntoBox(true);
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange: m_textArea.reset(); break;
+    default: break;
+    }
     return false;
+}
+
+QRect ReceivedTextBox::textArea()
+{
+    if (!m_textArea || m_textArea->first != m_box->size())
+        m_textArea.emplace(m_box->size(), textAreaOf(*m_box));
+    return m_textArea->second;
 }
 
 void ReceivedTextBox::showNow()
@@ -96,7 +111,7 @@ void ReceivedTextBox::showNow()
     m_lateShow.stop();
     m_shownAt = m_clock();
     putIntoBox(false);
-    m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
+    m_box->repaint(textArea()); // now: no wake-up of its own
 }
 
 void ReceivedTextBox::putIntoBox(bool boxRepaints)

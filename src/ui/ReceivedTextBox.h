@@ -4,12 +4,14 @@
 
 #include <QAccessible>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 
@@ -55,6 +57,8 @@ private:
 
     void accessibilityActiveChanged(bool active) override;
     void showNow();
+    // Where the box draws its text, worked out once for each size of the box.
+    QRect textArea();
     // Puts the waiting text into the box; the box repaints itself, or else showNow() does.
     void putIntoBox(bool boxRepaints);
 
@@ -66,4 +70,5 @@ private:
     bool m_screenReader = QAccessible::isActive();
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
+    std::optional<std::pair<QSize, QRect>> m_textArea; // for a box of that size
 };
