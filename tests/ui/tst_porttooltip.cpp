@@ -1,8 +1,10 @@
 #include "FormAccess.h"
 #include "SuitePorts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScopeGuard>
 
 class TestPortToolTip : public QObject {
     Q_OBJECT
@@ -36,6 +38,34 @@ private Q_SLOTS:
 
         QCOMPARE(button->toolTip(), adapter);
         QCOMPARE(button->text(), caption);
+    }
+
+    // A screen reader reads the tool tip as the option's description: while
+    // one is active, whether from before the window or from later, the
+    // option describes its device without being hovered.
+    void screenReaderHearsTheDevice_data()
+    {
+        QTest::addColumn<bool>("activeFirst");
+        QTest::newRow("active before the window") << true;
+        QTest::newRow("active once the window is up") << false;
+    }
+    void screenReaderHearsTheDevice()
+    {
+        QFETCH(bool, activeFirst);
+        const QString adapter = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+        PortConfiguration ports = suitePorts();
+        ports.com1 = PortChoice{adapter};
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        if (activeFirst)
+            QAccessible::setActive(true);
+        Form1 form(ports);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessible::setActive(true);
+        QAccessibleInterface* option =
+            QAccessible::queryAccessibleInterface(FormAccess{form}.option("Option1"));
+        QVERIFY(option);
+        QCOMPARE(option->text(QAccessible::Description), adapter);
     }
 };
 
