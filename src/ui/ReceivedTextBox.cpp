@@ -60,7 +60,7 @@ void ReceivedTextBox::accessibilityActiveChanged(bool active)
 {
     m_screenReader = active;
     if (active)
-        putIntoBox(true);
+        putWholeIntoBox();
 }
 
 void ReceivedTextBox::show(const QString& text)
@@ -88,12 +88,15 @@ bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_box)
         return false;
-    if (m_waiting && isUserTouch(event->type()))
-        putIntoBox(true);
+    if (isUserTouch(event->type()))
+        putWholeIntoBox();
     switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange: m_textArea.reset(); break;
+    case QEvent::LayoutDirectionChange:
+        m_textArea.reset();
+        m_front.reset();
+        break;
     default: break;
     }
     return false;
@@ -114,16 +117,35 @@ void ReceivedTextBox::showNow()
     m_box->repaint(textArea()); // now: no wake-up of its own
 }
 
+void ReceivedTextBox::putWholeIntoBox()
+{
+    if (!m_waiting && m_partOf)
+        m_waiting = std::move(m_partOf);
+    putIntoBox(true);
+}
+
 void ReceivedTextBox::putIntoBox(bool boxRepaints)
 {
     if (!m_waiting)
         return;
+    QString text = *std::exchange(m_waiting, std::nullopt);
+    m_partOf.reset();
+    // Only what can be seen, unless someone may act on the text or read it.
+    if (!boxRepaints && !m_screenReader && !m_box->hasFocus()) {
+        if (!m_front)
+            m_front.emplace(m_box->font());
+        const qsizetype seen = m_front->reaching(text, textArea().width());
+        if (seen < text.size()) {
+            m_partOf = text;
+            text.truncate(seen);
+        }
+    }
     // Taking a text, the box asks to repaint itself whole, which is what the
     // user's touch needs; otherwise showNow() repaints, and only the text area.
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_box->setText(*std::exchange(m_waiting, std::nullopt));
+    m_box->setText(text);
     m_box->setCursorPosition(0); // the newest characters stand in front
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CachedPanelStyle.h"
+#include "TextFront.h"
 
 #include <QAccessible>
 #include <QObject>
@@ -28,7 +29,9 @@ class QLineEdit;
 // interval. The box takes the waiting text at once when the user touches it
 // (a key, a click, the focus, a menu, a drop), so that typing, selecting and
 // copying act on all that has arrived; and with every change while a screen
-// reader is active, which reads and edits the box itself. Only the text area
+// reader is active, which reads and edits the box itself. Otherwise the box
+// gets only the front of the text that it can show (TextFront): laid out, a
+// character past its edge costs as much as one in view. Only the text area
 // is repainted; the panel under the text, which never changes, is drawn from
 // a picture that covers the whole box, so the window paints nothing under it.
 class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver {
@@ -59,14 +62,20 @@ private:
     void showNow();
     // Where the box draws its text, worked out once for each size of the box.
     QRect textArea();
-    // Puts the waiting text into the box; the box repaints itself, or else showNow() does.
+    // Puts the waiting text into the box; the box repaints itself, or else
+    // showNow() does, and then the box gets only what it can show, unless it
+    // has the focus or a screen reader is active.
     void putIntoBox(bool boxRepaints);
+    // The user or a screen reader comes to the box: it holds the whole text.
+    void putWholeIntoBox();
 
     QLineEdit* m_box;
     CachedPanelStyle m_style;
     std::chrono::milliseconds m_interval;
     Clock m_clock;
     std::optional<QString> m_waiting; // newer than what the box holds
+    std::optional<QString> m_partOf;  // the whole, when the box holds its front only
+    std::optional<TextFront> m_front; // for the box's font
     bool m_screenReader = QAccessible::isActive();
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
