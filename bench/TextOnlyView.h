@@ -10,7 +10,7 @@ class TextOnlyView : public ReceptionView {
 public:
     void showReceivedText(const QString& text) override { m_text = text; }
     void setLampLit(Lamp, bool) override {}
-    void showPort(bool, const std::optional<PortFailure>&) override {}
+    void showPort(bool, const std::optional<PortReason>&) override {}
 
 private:
     QString m_text;

@@ -1,7 +1,7 @@
 // Cost of one receive cycle that reads a waiting chunk, after 1 thousand to
 // 10 million characters have been received. The received text is bounded, so
 // the cost per chunk must stay flat however long reception has run.
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "ReceptionController.h"
 #include "TextOnlyView.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 // A port that always has one character waiting.
-class SteadyPort : public CommPort {
+class SteadyPort : public AbstractSerialComponent {
 public:
     bool setCommPort(int) override { return true; }
     bool setSettings(const QString&) override { return true; }

@@ -11,11 +11,11 @@
 // "Blocca", and after another program has opened and closed the line (the
 // look is then made anew). Goal: lit within 200 ms at 100 k descriptors, no
 // stall over 50 ms. Built with SORVANE_BUILD_BENCHMARKS.
-#include "Form1.h"
+#include "LampWidget.h"
+#include "MainWindow.h"
 #include "PortConfiguration.h"
-#include "ReceptionWindow.h"
 #include "PtyPair.h"
-#include "Shape.h"
+#include "ReceptionWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -139,9 +139,9 @@ struct Figures {
 };
 
 // Clicks "Ricevi i dati", waits for the port lamp, then "Blocca".
-void click(Form1& form, StallMeter& stalls, Figures& figures)
+void click(MainWindow& form, StallMeter& stalls, Figures& figures)
 {
-    Shape* lamp = form.findChild<Shape*>("Shape1");
+    LampWidget* lamp = form.findChild<LampWidget*>("Shape1");
     stalls.restart();
     QElapsedTimer clock;
     clock.start();
@@ -207,14 +207,14 @@ int main(int argc, char* argv[])
         Figures atOnce, afterASecond, again, afterAnotherOpen;
         for (int start = 0; start < 3; ++start) {
             ReceptionWindow window(ports);
-            Form1& form = window.form();
+            MainWindow& form = window.form();
             form.show();
             if (!QTest::qWaitForWindowExposed(&form))
                 return 1;
             click(form, stalls, atOnce);
         }
         ReceptionWindow window(ports);
-        Form1& form = window.form();
+        MainWindow& form = window.form();
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             return 1;

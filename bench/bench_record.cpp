@@ -4,15 +4,17 @@
 // decoding.
 //   bench_record               nanoseconds per cycle, each way
 //   bench_record WAY CYCLES    runs that many cycles one way, for callgrind
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "ReceptionController.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "TextOnlyView.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -23,7 +25,7 @@ namespace {
 
 // A port that always has a telegram waiting: the same command, or F and P
 // in turn.
-class SteadyPort : public CommPort {
+class SteadyPort : public AbstractSerialComponent {
 public:
     explicit SteadyPort(bool changing) : m_changing(changing) {}
 
@@ -65,12 +67,13 @@ struct Bench {
     explicit Bench(Way way) : port(way == Way::RecordingChanges)
     {
         if (way != Way::Bare) {
-            file = std::make_unique<RecordFile>(
-                std::get<RecordFile>(RecordFile::open(QStringLiteral("/dev/null"), {})));
+            // A record is a file, never a device such as /dev/null.
+            writer = std::make_unique<RecordWriter>(std::get<RecordFile>(
+                RecordFile::open(folder.filePath(QStringLiteral("record.csv")), {})));
             recorder = std::make_unique<Recorder>(
-                *file,
+                *writer,
                 Recorder::Sources{[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                                  [](const PortFailure&, bool) { return QString(); }});
+                                  [](const PortReason&) { return QString(); }});
             recorder->showOn(view);
         }
         loop = std::make_unique<ReceptionController>(
@@ -86,7 +89,8 @@ struct Bench {
 
     SteadyPort port;
     TextOnlyView view;
-    std::unique_ptr<RecordFile> file;
+    QTemporaryDir folder;
+    std::unique_ptr<RecordWriter> writer;
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<ReceptionController> loop;
 };

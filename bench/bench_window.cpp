@@ -5,13 +5,13 @@
 // Run it on a real display (Xvfb) to count what drawing costs as well.
 // Event loops end with exit(), not quit(): quit() would close the window, and
 // closing it ends reception.
-#include "Form1.h"
-#include "ReceptionWindow.h"
 #include "IdleTimeout.h"
+#include "LampWidget.h"
+#include "MainWindow.h"
 #include "PacedLine.h"
 #include "PortConfiguration.h"
 #include "PtyPair.h"
-#include "Shape.h"
+#include "ReceptionWindow.h"
 #include "Telegram.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ long peakResidentKiB()
 struct Station {
     PtyPair pty;
     ReceptionWindow window{PortConfiguration{.com1 = PortChoice{pty.device()}}};
-    Form1& form = window.form();
+    MainWindow& form = window.form();
 
     Station()
     {
@@ -75,7 +75,7 @@ struct Station {
         if (!QTest::qWaitFor([this] { return lamp("Shape1")->isLit(); }, 10000))
             qFatal("the port did not open");
     }
-    Shape* lamp(const char* name) { return form.findChild<Shape*>(name); }
+    LampWidget* lamp(const char* name) { return form.findChild<LampWidget*>(name); }
     QString text() { return form.findChild<QLineEdit*>("Text9")->text(); }
 };
 
@@ -91,9 +91,9 @@ int latency(QApplication& app, Station& station, int decodings)
     PacedLine writer(station.pty);
     std::vector<double> latencies;
     for (const char* name : {"Shape4", "Shape5"}) {
-        QObject::connect(station.lamp(name), &Shape::fillStyleChanged, &app, [&](int style) {
+        QObject::connect(station.lamp(name), &LampWidget::fillStyleChanged, &app, [&](int style) {
             const auto now = Clock::now();
-            if (style != Shape::kFilled)
+            if (style != LampWidget::kFilled)
                 return;
             if (const auto written = writer.lastWriteBefore(now))
                 latencies.push_back(

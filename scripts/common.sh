@@ -29,8 +29,10 @@ if [ -n "${SORVANE_BUILD:-}" ] && [ "$SORVANE_BUILD" != "$(preset_folder)" ]; th
 fi
 SORVANE_BUILD=$(preset_folder)
 
-# What building and running the program and its tests needs on Debian 12.
-SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+# What building and running the program and its tests needs on Debian 12;
+# systemd's pkg-config file names the folder of the system's services.
+SORVANE_PACKAGES=(cmake ninja-build g++ pkgconf systemd qt6-base-dev qt6-serialport-dev
+    fonts-dejavu-core)
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus
@@ -46,7 +48,10 @@ SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps
 SORVANE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 xvfb
     xdotool icoutils python3)
 
-# ensure_packages PKG...: installs those that are not installed yet.
+# ensure_packages PKG...: installs those that are not installed yet. Its own
+# words and apt's go to standard error: standard output is the program's.
+# Without root and without sudo it says in one line what to install and how,
+# and stops.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -55,13 +60,20 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages: ${missing[*]}; install them as root with:" \
+                "apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}" >&2
     # Another install under way holds dpkg's lock: wait for it rather than fail.
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
         --no-install-recommends \
-        "${missing[@]}"
+        "${missing[@]}" >&2
 }
 
 # program NAME: where the build puts the program NAME.
@@ -72,10 +84,11 @@ program() {
 # build_sorvane [TARGET...]: configures by the preset, then builds those
 # targets (all by default). The preset is applied at every call, so that a
 # folder configured before builds with the preset's settings, never its own.
+# The build's lines go to standard error, as the script's own do.
 build_sorvane() {
     ensure_packages "${SORVANE_PACKAGES[@]}"
-    (cd "$SORVANE_ROOT" && cmake --preset "$SORVANE_PRESET" >/dev/null)
+    (cd "$SORVANE_ROOT" && cmake --preset "$SORVANE_PRESET" >&2)
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    (cd "$SORVANE_ROOT" && cmake --build --preset "$SORVANE_PRESET" "${targets[@]}")
+    (cd "$SORVANE_ROOT" && cmake --build --preset "$SORVANE_PRESET" "${targets[@]}" >&2)
 }

@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "DeviceNames.h"
+#include "Messages.h"
 #include "PortListing.h"
 #include "QtOptions.h"
 #include "Version.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-const QString kProgram = QStringLiteral("sorvane");
 
 // How COM 1 and COM 2 are chosen, as the help says it.
 #ifdef Q_OS_WIN
@@ -58,8 +57,17 @@ struct Options {
                        "COM 2 stand for and why, and the lines of a ports file that keep "
                        "them, and exits.")};
 
-    void addTo(QCommandLineParser& parser) const
+    void addTo(QCommandLineParser& parser, CommandLine::Program program) const
     {
+        if (program == CommandLine::Program::Receiver) {
+            parser.setApplicationDescription(
+                QStringLiteral("Receives command telegrams on a serial line without a window, on "
+                               "COM 1 at once;\nthe record goes to standard output unless "
+                               "--record names a file.\n\n") +
+                QString::fromLatin1(kChoosingPorts).chopped(1));
+            parser.addOptions({help, version, com1, com2, record, listPorts});
+            return;
+        }
         parser.setApplicationDescription(
             QStringLiteral("Receives command telegrams on a serial line in a window.\n\n") +
             QString::fromLatin1(kChoosingPorts) +
@@ -114,13 +122,16 @@ void print(std::FILE* stream, const QString& text)
 
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList& arguments)
+CommandLine CommandLine::parse(const QStringList& arguments, Program program)
 {
     const Options options;
     QCommandLineParser parser;
-    options.addTo(parser);
+    options.addTo(parser, program);
 
     CommandLine result;
+    result.program = program;
+    if (program == Program::Receiver)
+        result.action = Action::NoWindow;
     const auto refuse = [&result](const QString& error) {
         result.action = Action::Refuse;
         result.error = error;
@@ -128,7 +139,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     };
     const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2"),
                              QStringLiteral("--record")};
-    const QtOptions qt = QtOptions::separate(arguments, valued);
+    // Without a window, Qt's options are none of the program's.
+    QtOptions qt{{}, arguments, {}};
+    if (program == Program::Window)
+        qt = QtOptions::separate(arguments, valued);
     if (!qt.error.isEmpty())
         return refuse(qt.error);
     result.qtOptions = qt.qt;
@@ -160,7 +174,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::ShowVersion;
     else if (parser.isSet(options.listPorts))
         result.action = Action::ListPorts;
-    else if (parser.isSet(options.noWindow))
+    else if (program == Program::Window && parser.isSet(options.noWindow))
         result.action = Action::NoWindow;
     return result;
 }
@@ -174,40 +188,46 @@ QStringList CommandLine::arguments(int argc, char* argv[])
     return list;
 }
 
-QString CommandLine::helpText()
+QString CommandLine::helpText(Program program)
 {
     const Options options;
     QCommandLineParser parser;
-    options.addTo(parser);
+    options.addTo(parser, program);
     // The parser names the program as it was started, or not at all before
     // the application exists; the help names it as the manual page does.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')));
-    return QStringLiteral("Usage: %1 [options]").arg(kProgram) + text +
+    return QStringLiteral("Usage: %1 [options]").arg(name(program)) + text +
            QStringLiteral("\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
                           "  systemctl start sorvane-record@ttyUSB0\n"
                           "  journalctl -u sorvane-record@ttyUSB0\n");
 }
 
-QString CommandLine::versionText()
+QString CommandLine::versionText(Program program)
 {
-    return kProgram + QLatin1Char(' ') + QString::fromLatin1(kVersion) + QLatin1Char('\n');
+    return name(program) + QLatin1Char(' ') + QString::fromLatin1(kVersion) + QLatin1Char('\n');
 }
 
-std::optional<int> CommandLine::runBeforeWindow(const Configuration& configuration) const
+QString CommandLine::name(Program program)
+{
+    return program == Program::Receiver ? QStringLiteral("sorvaned") : QStringLiteral("sorvane");
+}
+
+std::optional<int> CommandLine::runBeforeReception(const Configuration& configuration,
+                                                   const Messages& messages) const
 {
     switch (action) {
     case Action::Refuse:
-        print(stderr, kProgram + QStringLiteral(": ") + error + QLatin1Char('\n') + helpText());
+        messages.sayLines(error + QLatin1Char('\n') + helpText(program));
         return kUsageError;
-    case Action::ShowHelp: print(stdout, helpText()); return 0;
-    case Action::ShowVersion: print(stdout, versionText()); return 0;
+    case Action::ShowHelp: print(stdout, helpText(program)); return 0;
+    case Action::ShowVersion: print(stdout, versionText(program)); return 0;
     case Action::ListPorts:
     case Action::OpenWindow:
     case Action::NoWindow: break;
     }
     for (const QString& warning : configuration.warnings)
-        print(stderr, kProgram + QStringLiteral(": ") + warning + QLatin1Char('\n'));
+        messages.say(warning);
     if (action == Action::ListPorts) {
         print(stdout, portListing(configuration));
         return 0;

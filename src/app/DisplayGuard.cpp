@@ -1,6 +1,5 @@
 #include "DisplayGuard.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -10,7 +9,8 @@ DisplayGuard* s_guard = nullptr;
 
 } // namespace
 
-DisplayGuard::DisplayGuard(std::function<void()> cleanUp) : m_cleanUp(std::move(cleanUp))
+DisplayGuard::DisplayGuard(std::function<void(const QString&)> say, std::function<void()> cleanUp)
+    : m_say(std::move(say)), m_cleanUp(std::move(cleanUp))
 {
     if (s_guard)
         return;
@@ -49,8 +49,7 @@ void DisplayGuard::fail(const QString& fatal) const
             why = held.text;
             break;
         }
-    std::fprintf(stderr, "sorvane: no display to show the window on: %s\n",
-                 why.toLocal8Bit().constData());
+    m_say(QStringLiteral("no display to show the window on: ") + why);
     if (m_cleanUp)
         m_cleanUp();
     std::_Exit(1);

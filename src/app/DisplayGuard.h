@@ -8,12 +8,12 @@
 
 // While the application connects to its display: Qt ends the process with
 // abort() when the display cannot be reached (DISPLAY naming an X server
-// that does not run). This turns that end into one line on standard error
-// and exit status 1, after the clean-up given. What Qt says meanwhile is held
-// back, and passed on as usual once the display is there. One at a time.
+// that does not run). This turns that end into one of the program's
+// messages, said by `say`, and exit status 1, after the clean-up given. What Qt says meanwhile is
+// held back, and passed on as usual once the display is there. One at a time.
 class DisplayGuard {
 public:
-    explicit DisplayGuard(std::function<void()> cleanUp);
+    DisplayGuard(std::function<void(const QString&)> say, std::function<void()> cleanUp);
     ~DisplayGuard();
     DisplayGuard(const DisplayGuard&) = delete;
     DisplayGuard& operator=(const DisplayGuard&) = delete;
@@ -29,6 +29,7 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
     [[noreturn]] void fail(const QString& fatal) const;
 
+    std::function<void(const QString&)> m_say;
     std::function<void()> m_cleanUp;
     QtMessageHandler m_previous = nullptr;
     std::vector<Message> m_held;

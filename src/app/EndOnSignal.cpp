@@ -29,14 +29,23 @@ void onSignal(int signal)
     errno = saved;
 }
 
-void setHandler(void (*handler)(int))
+// A signal that the program was started with ignored (SIGHUP under nohup)
+// is the starter's wish: it stays ignored, and is never caught.
+bool startedIgnored(int signal)
+{
+    struct sigaction now {};
+    return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+void setHandler(void (*handler)(int), const std::array<bool, kSignals.size()>& left)
 {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (!left[i])
+            ::sigaction(kSignals[i], &action, nullptr);
 }
 
 } // namespace
@@ -46,7 +55,9 @@ EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent)
     if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // one at a time; without a pipe the signals keep their usual effect
     m_catching = true;
-    setHandler(onSignal);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        m_ignored[i] = startedIgnored(kSignals[i]);
+    setHandler(onSignal, m_ignored);
 }
 
 void EndOnSignal::listen()
@@ -64,7 +75,7 @@ EndOnSignal::~EndOnSignal()
     // Once a signal has asked the program to end, the rest of its burst asks
     // the same, and must not kill the process on its way out; otherwise the
     // signals get their usual effect back.
-    setHandler(m_asked ? SIG_IGN : SIG_DFL);
+    setHandler(m_asked ? SIG_IGN : SIG_DFL, m_ignored);
     delete m_notifier;
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <array>
+
 class QSocketNotifier;
 
 // Tells the program that the session that started it wants it gone: SIGTERM,
@@ -9,7 +11,8 @@ class QSocketNotifier;
 // through the event loop, as "Esci" does, closes the port, so that its lock
 // file does not stay behind to keep the line from the next program. Gone, it
 // gives the signals their usual effect back; after it has passed one on, the
-// program is ending, and it leaves them ignored instead.
+// program is ending, and it leaves them ignored instead. A signal that the
+// program was started with ignored (SIGHUP under nohup) it leaves alone.
 //
 // Made before anything that must be undone at the end, and before the
 // application exists: a signal that comes before the event loop runs waits
@@ -34,7 +37,8 @@ Q_SIGNALS:
 private:
     void takeSignal();
 
-    bool m_catching = false; // the handlers and their pipe are ours
+    bool m_catching = false;         // the handlers and their pipe are ours
+    std::array<bool, 3> m_ignored{}; // SIGTERM, SIGINT, SIGHUP as the program found them
     QSocketNotifier* m_notifier = nullptr;
     bool m_asked = false; // a signal has been passed on
 };

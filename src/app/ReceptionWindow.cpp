@@ -3,21 +3,29 @@
 #include "RecordText.h"
 #include "Recorder.h"
 
-ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder)
-    : m_form(ports), m_view(recorder ? static_cast<ReceptionView&>(*recorder) : m_form)
+ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder,
+                                 ReasonMessages::Say say)
+    : m_form(ports), m_view(recorder ? static_cast<ReceptionView&>(*recorder) : m_form),
+      m_reception(std::make_unique<Reception>(ports, m_view, say, &m_form))
 {
     if (recorder) {
         recorder->showOn(m_form);
-        recorder->onFailure([this](const RecordFailure& failure) {
-            m_form.showRecordFailure(recordText::failure(failure));
+        recorder->onFailure([this, say](const RecordFailure& failure) {
+            const QString why = recordText::failure(failure);
+            m_form.showRecordFailure(why);
+            if (say)
+                say(why);
         });
     }
-    ReceptionController* reception = &m_reception;
-    reception->tickBy(m_form.timer1());
-    QObject::connect(&m_form, &Form1::portChosen, reception, &ReceptionController::choosePort);
-    QObject::connect(&m_form, &Form1::stopPressed, reception, &ReceptionController::stop);
-    QObject::connect(&m_form, &Form1::receivePressed, reception, &ReceptionController::start);
-    QObject::connect(&m_form, &Form1::textEdited, reception, &ReceptionController::takeUserText);
-    QObject::connect(&m_form, &Form1::closed, reception, &ReceptionController::end);
-    reception->setUp(); // the form's Load: before it is shown
+    ReceptionController* controller = &m_reception->controller();
+    QObject::connect(&m_form, &MainWindow::portChosen, controller,
+                     &ReceptionController::choosePort);
+    QObject::connect(&m_form, &MainWindow::stopPressed, controller, &ReceptionController::stop);
+    QObject::connect(&m_form, &MainWindow::receivePressed, controller, &ReceptionController::start);
+    QObject::connect(&m_form, &MainWindow::textEdited, controller,
+                     &ReceptionController::takeUserText);
+    QObject::connect(&m_form, &MainWindow::closed, controller, &ReceptionController::end);
+    m_reception->setUp(); // the form's Load: before it is shown
 }
+
+ReceptionWindow::~ReceptionWindow() = default;

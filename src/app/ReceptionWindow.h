@@ -1,27 +1,34 @@
 #pragma once
 
-#include "Form1.h"
-#include "ReceptionController.h"
+#include "MainWindow.h"
+#include "Reception.h"
+
+#include <memory>
 
 struct PortConfiguration;
 class Recorder;
 
 // The program's window with reception behind it, wired as the program runs
-// them: the controller over the window's serial component, ticked by its
-// timer, showing on the window and driven by what the user does there; the
-// window's closing ends reception. A recorder, when given, stands in front of
-// the window, hears all that it is shown, and has the window say why when it
-// stops.
+// them: the window tells what the user does to the reception's controller,
+// and draws what reception shows; the window's closing ends reception. A
+// recorder, when given, stands in front of the window, hears all that it is
+// shown, and has the window show why when it stops. The port's reasons and
+// the record's failure go out by `say` too.
 class ReceptionWindow {
 public:
-    explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr);
+    explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr,
+                             ReasonMessages::Say say = {});
     ReceptionWindow(const ReceptionWindow&) = delete;
     ReceptionWindow& operator=(const ReceptionWindow&) = delete;
+    ~ReceptionWindow();
 
-    Form1& form() { return m_form; }
+    MainWindow& form() { return m_form; }
+    Reception& reception() { return *m_reception; }
 
 private:
-    Form1 m_form;
+    MainWindow m_form;
     ReceptionView& m_view; // the window, or the recorder in front of it
-    ReceptionController m_reception{m_form.comm1(), m_view};
+    // In the window's object tree, where the form has MSComm1 and Timer1,
+    // but ended before the window goes.
+    std::unique_ptr<Reception> m_reception;
 };

@@ -1,106 +1,46 @@
 #include "AccessibleFactory.h"
-#include "AppendFile.h"
 #include "CommandLine.h"
 #include "Configuration.h"
-#include "CsvLine.h"
 #include "Display.h"
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
-#include "FailureText.h"
-#include "MSComm.h"
+#include "Messages.h"
 #include "ParentConsole.h"
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
-#include "RecordFile.h"
-#include "RecordText.h"
-#include "Recorder.h"
+#include "Record.h"
 #include "SessionGuard.h"
 #include "Version.h"
-#include "Windowless.h"
+#include "WithoutWindow.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QProcessEnvironment>
-#include <QTimer>
 
-#include <cstdio>
 #include <optional>
-
-namespace {
-
-void tell(const QString& why)
-{
-    std::fprintf(stderr, "sorvane: %s\n", why.toLocal8Bit().constData());
-}
-
-// The record of what the panel shows, when one is asked for: its file and
-// the recorder that writes it.
-struct Record {
-    RecordFile file;
-    Recorder recorder;
-
-    Record(RecordFile opened, std::function<int()> port)
-        : file(std::move(opened)),
-          recorder(file,
-                   {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                    [](const PortFailure& reason, bool open) { return reasonText(reason, open); }})
-    {
-    }
-};
-
-int receiveWithoutWindow(int argc, char* argv[], Record& record, const Configuration& configuration,
-                         EndOnSignal& endOnSignal)
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorvane"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    record.recorder.onFailure(
-        [](const RecordFailure& failure) { tell(recordText::failure(failure)); });
-    Windowless reception(configuration.ports, record.recorder);
-    QObject::connect(&endOnSignal, &EndOnSignal::received, &app, [&reception] {
-        reception.end();
-        QCoreApplication::quit();
-    });
-    QObject::connect(&reception, &Windowless::failed, &app, [] { QCoreApplication::exit(1); });
-    endOnSignal.listen();
-    // From the event loop, which a port that will not open ends at once.
-    QTimer::singleShot(0, &reception, &Windowless::start);
-    const int status = app.exec();
-    record.recorder.finish();
-    return status;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     useParentConsole();
+    const Messages messages(CommandLine::name(CommandLine::Program::Window));
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const Configuration configuration = Configuration::from(
         commandLine, &Configuration::systemVariable, PortsFolders::standard(environment));
     // --help, --version, --list-ports and mistakes end here, with no display.
-    if (const auto status = commandLine.runBeforeWindow(configuration))
+    if (const auto status = commandLine.runBeforeReception(configuration, messages))
         return *status;
 
     if (configuration.window)
         if (const auto why =
                 missingDisplay(QtOptions::asQtSees(commandLine.qtOptions, environment))) {
-            tell(*why);
+            messages.say(*why);
             return 1;
         }
-    // A record that cannot be kept is refused before anything is shown or
-    // opened. A reader of standard output that goes away fails a write; it
-    // does not end reception.
     std::optional<RecordFile> opened;
     if (configuration.record) {
-        auto file = RecordFile::open(*configuration.record, csvLine(recordText::header()));
-        if (const auto* failure = std::get_if<RecordFailure>(&file)) {
-            tell(recordText::failure(*failure));
+        opened = Record::open(*configuration.record, messages);
+        if (!opened)
             return 2;
-        }
-        opened.emplace(std::move(std::get<RecordFile>(file)));
-        outliveGoneReaders();
     }
 
     // Ended from its terminal, the program ends as through its close box.
@@ -109,31 +49,33 @@ int main(int argc, char* argv[])
     // several) must not end the process while its port is open.
     EndOnSignal endOnSignal;
 
-    if (!configuration.window) {
-        Record record(std::move(*opened), [] { return 1; });
-        return receiveWithoutWindow(argc, argv, record, configuration, endOnSignal);
-    }
+    if (!configuration.window)
+        return receiveWithoutWindow(argc, argv, configuration, std::move(*opened), endOnSignal,
+                                    messages);
 
     SessionGuard sessionGuard;
 
     // Qt ends the process when it cannot reach the display: that end says so
     // in one line instead, and takes the runtime folder with it.
-    std::optional<DisplayGuard> displayGuard(std::in_place, [&] { sessionGuard.undo(); });
+    std::optional<DisplayGuard> displayGuard(std::in_place, messages.sayer(),
+                                             [&] { sessionGuard.undo(); });
     QApplication app(argc, argv);
     displayGuard.reset();
-    QApplication::setApplicationName(QStringLiteral("sorvane"));
+    QApplication::setApplicationName(messages.program());
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     installAccessibleFactory();
 
-    // The record names the port that the window has chosen.
-    const MSComm* comm = nullptr;
+    // The record names the port that reception has chosen.
+    const Reception* reception = nullptr;
     std::optional<Record> record;
     if (opened)
-        record.emplace(std::move(*opened), [&comm] { return comm ? comm->commPort() : 1; });
-    ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr);
-    Form1& form = window.form();
-    comm = &form.comm1();
+        record.emplace(std::move(*opened),
+                       [&reception] { return reception ? reception->chosenPort() : 1; });
+    ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr,
+                           messages.sayer());
+    reception = &window.reception();
+    MainWindow& form = window.form();
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();
     form.show();

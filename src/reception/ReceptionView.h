@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Lamp.h"
+#include "PortReason.h"
 
 #include <QString>
 
 #include <optional>
-
-struct PortFailure;
 
 // What set the device lamps as they now are.
 enum class LampsSetBy {
@@ -27,7 +26,8 @@ public:
     // timeout: what they show now is one change of the panel, or none.
     virtual void deviceLampsSet(LampsSetBy) {}
     // The port, open or closed, with the reason to tell when there is one: an
-    // open refused, a line lost, or a warning while the port stays open. Told
-    // when either changes, and at every new reason.
-    virtual void showPort(bool open, const std::optional<PortFailure>& reason) = 0;
+    // open refused or a line lost (a failure, the port closed), or a warning
+    // while the port stays open. Told when either changes, and at every new
+    // reason.
+    virtual void showPort(bool open, const std::optional<PortReason>& reason) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace recordText {
 
@@ -36,9 +37,49 @@ const LampWords* wordsOf(Lamp lamp)
     return nullptr;
 }
 
+// The record as a sentence names it after "Impossibile aprire il
+// registro": a file by its path, standard output by a phrase of its own.
 QString fileName(const QString& path)
 {
-    return path == QLatin1String("-") ? tr("l'uscita standard") : path;
+    return path == QLatin1String("-") ? tr("sull'uscita standard") : path;
+}
+
+QString fileTypeText(int fileType)
+{
+    switch (fileType) {
+    case S_IFCHR: return tr("è un dispositivo (un terminale, una linea seriale o altro)");
+#ifdef S_IFBLK // not on Windows
+    case S_IFBLK: return tr("è un disco o una sua parte");
+#endif
+#ifdef S_IFSOCK
+    case S_IFSOCK: return tr("è un socket");
+#endif
+    }
+    return tr("non è un file");
+}
+
+// What the record will not write to, and what it takes instead.
+QString refusalText(const RecordFailure& failure)
+{
+    switch (failure.refusal) {
+    case RecordFailure::Refusal::None: break;
+    case RecordFailure::Refusal::NotAFile:
+        return tr("%1; il registro va in un file, in una pipe o in una FIFO")
+            .arg(fileTypeText(failure.fileType));
+    case RecordFailure::Refusal::NoReader:
+        return tr("è una FIFO che nessun programma sta leggendo");
+    case RecordFailure::Refusal::PlantedLink:
+        return tr("passa per il collegamento %1, che un altro utente ha messo in una cartella "
+                  "in cui tutti possono scrivere")
+            .arg(failure.link);
+    case RecordFailure::Refusal::Held:
+        if (failure.holderPid <= 0)
+            return tr("lo sta già scrivendo un altro programma");
+        return tr("lo sta già scrivendo %1 (PID %2)")
+            .arg(failure.holder.isEmpty() ? tr("un altro programma") : failure.holder)
+            .arg(failure.holderPid);
+    }
+    return {};
 }
 
 QString systemErrorText(int error)
@@ -56,7 +97,7 @@ QString systemErrorText(int error)
     case EDQUOT: return tr("lo spazio concesso all'utente sul disco è esaurito");
 #endif
     case EIO: return tr("errore di scrittura sul disco o sul dispositivo");
-    case EPIPE: return tr("nessun programma legge più l'uscita");
+    case EPIPE: return tr("nessun programma lo legge più");
     case EBADF: return tr("l'uscita non è aperta");
     }
     return tr("errore di sistema numero %1").arg(error);
@@ -111,12 +152,38 @@ QString portClosed()
     return tr("Porta chiusa");
 }
 
+QString recordItself()
+{
+    return tr("Registro");
+}
+
+QString linesLost(qsizetype count)
+{
+    if (count == 1)
+        return tr("1 riga persa: chi legge il registro non l'ha presa in tempo");
+    return tr("%1 righe perse: chi legge il registro non le ha prese in tempo").arg(count);
+}
+
+QString othersGone()
+{
+    return tr("La linea non è più aperta da altri programmi");
+}
+
 QString failure(const RecordFailure& failure)
 {
     const QString file = fileName(failure.path);
-    const QString why = systemErrorText(failure.systemError);
-    if (failure.stage == RecordFailure::Stage::Open)
+    const QString why = failure.refusal == RecordFailure::Refusal::None
+                            ? systemErrorText(failure.systemError)
+                            : refusalText(failure);
+    switch (failure.stage) {
+    case RecordFailure::Stage::Open:
         return tr("Impossibile aprire il registro %1: %2.").arg(file, why);
+    case RecordFailure::Stage::Write: break;
+    case RecordFailure::Stage::Replaced:
+        return tr("Il registro %1 è stato cancellato o sostituito: la registrazione continua "
+                  "in un nuovo file %1.")
+            .arg(file);
+    }
     return tr("Impossibile scrivere il registro %1: %2. La ricezione continua, senza "
               "registro.")
         .arg(file, why);

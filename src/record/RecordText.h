@@ -29,9 +29,17 @@ QString outWhenIdle();
 QString port(int number);
 QString portOpened();
 QString portClosed();
+// While the port stays open: the other programs that had the line open too
+// have let it go, and the warning about them ends.
+QString othersGone();
+
+// The record's own lines: the device field that names the record itself, and
+// how many lines a slow reader lost.
+QString recordItself();
+QString linesLost(qsizetype count);
 
 // What the user is told, on standard error and in the port lamp's tool tip,
-// when the record cannot be opened or written.
+// when the record cannot be opened or written, or was found replaced.
 QString failure(const RecordFailure& failure);
 
 } // namespace recordText

@@ -1,18 +1,24 @@
 #include "Recorder.h"
 
 #include "CsvLine.h"
-#include "PortFailure.h"
-#include "RecordFile.h"
 #include "RecordText.h"
 #include "RecordTime.h"
+#include "RecordWriter.h"
 
-Recorder::Recorder(RecordFile& file, Sources sources) : m_file(file), m_sources(std::move(sources))
+Recorder::Recorder(RecordWriter& writer, Sources sources)
+    : m_writer(writer), m_sources(std::move(sources))
 {
+}
+
+void Recorder::onFailure(FailureHandler handler)
+{
+    m_writer.onFailure(std::move(handler));
 }
 
 void Recorder::finish()
 {
     recordPort(false, std::nullopt);
+    m_writer.flushBeforeEnd();
 }
 
 void Recorder::showReceivedText(const QString& text)
@@ -45,14 +51,14 @@ void Recorder::deviceLampsSet(LampsSetBy by)
               by == LampsSetBy::Decoding ? recordText::outByCommand() : recordText::outWhenIdle());
 }
 
-void Recorder::showPort(bool open, const std::optional<PortFailure>& reason)
+void Recorder::showPort(bool open, const std::optional<PortReason>& reason)
 {
     if (m_shown)
         m_shown->showPort(open, reason);
     recordPort(open, reason);
 }
 
-void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
+void Recorder::recordPort(bool open, const std::optional<PortReason>& reason)
 {
     // The port the line is about: the one open until now, or the one that
     // was to open.
@@ -63,7 +69,7 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
 
     // The port is told of when its state or its reason changes: a reason
     // that stays while the state changes is not news.
-    const QString why = reason ? m_sources.reason(*reason, open) : QString();
+    const QString why = reason ? m_sources.reason(*reason) : QString();
     if (reason && (open == wasOpen || why != m_recordedReason)) {
         m_recordedReason = why;
         write(recordText::port(port), why);
@@ -71,17 +77,14 @@ void Recorder::recordPort(bool open, const std::optional<PortFailure>& reason)
         if (open)
             m_recordedReason.clear();
         write(recordText::port(port), open ? recordText::portOpened() : recordText::portClosed());
+    } else if (open && !reason && !m_recordedReason.isEmpty()) {
+        // A reason while the port stays open is a warning: its end is news.
+        m_recordedReason.clear();
+        write(recordText::port(port), recordText::othersGone());
     }
 }
 
 void Recorder::write(const QString& device, const QString& change)
 {
-    if (m_stopped)
-        return;
-    const auto failure = m_file.write(csvLine({recordTime(m_sources.clock()), device, change}));
-    if (!failure)
-        return;
-    m_stopped = true;
-    if (m_onFailure)
-        m_onFailure(*failure);
+    m_writer.add(csvLine({recordTime(m_sources.clock()), device, change}));
 }

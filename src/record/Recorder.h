@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class RecordFile;
+class RecordWriter;
 
 // Writes a line of the record for each change of what the panel shows: a
 // device lamp that a decoding lights, the device lamps put out by a command
@@ -22,39 +22,38 @@ class Recorder : public ReceptionView {
 public:
     // What a line needs from elsewhere: its time, the COM number that the
     // port stands for now, and a reason in the words of the port lamp's tool
-    // tip, given whether the port is still open.
+    // tip.
     struct Sources {
         std::function<QDateTime()> clock;
         std::function<int()> port;
-        std::function<QString(const PortFailure&, bool portOpen)> reason;
+        std::function<QString(const PortReason&)> reason;
     };
     using FailureHandler = std::function<void(const RecordFailure&)>;
 
-    Recorder(RecordFile& file, Sources sources);
+    Recorder(RecordWriter& writer, Sources sources);
 
     // The view that draws what reception shows.
     void showOn(ReceptionView& shown) { m_shown = &shown; }
     // Hears of the first failed write, after which the record stops and
-    // reception goes on.
-    void onFailure(FailureHandler handler) { m_onFailure = std::move(handler); }
-    // The program ends: a port the record last said open closes with it.
+    // reception goes on, and of a file found replaced and opened again.
+    void onFailure(FailureHandler handler);
+    // The program ends: a port the record last said open closes with it, and
+    // what waits for a slow reader has a last, short chance to go.
     void finish();
 
     // ReceptionView
     void showReceivedText(const QString& text) override;
     void setLampLit(Lamp lamp, bool lit) override;
     void deviceLampsSet(LampsSetBy by) override;
-    void showPort(bool open, const std::optional<PortFailure>& reason) override;
+    void showPort(bool open, const std::optional<PortReason>& reason) override;
 
 private:
-    void recordPort(bool open, const std::optional<PortFailure>& reason);
+    void recordPort(bool open, const std::optional<PortReason>& reason);
     void write(const QString& device, const QString& change);
 
-    RecordFile& m_file;
+    RecordWriter& m_writer;
     Sources m_sources;
     ReceptionView* m_shown = nullptr;
-    FailureHandler m_onFailure;
-    bool m_stopped = false;            // a write failed: the record ends there
     std::optional<Lamp> m_setLit;      // the device lamp lit now, as the lamps were set
     std::optional<Lamp> m_recordedLit; // and as the record last said
     std::optional<int> m_openPort;     // COM n, while the record says it is open

@@ -58,8 +58,3 @@ QString lockFileName(const QString& device)
         path.remove(0, 5);
     return QStringLiteral("LCK..") + path.replace(QLatin1Char('/'), QLatin1Char('_'));
 }
-
-QString exampleAdapterDevice()
-{
-    return QStringLiteral("/dev/ttyUSB0");
-}

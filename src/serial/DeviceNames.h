@@ -18,7 +18,3 @@ QString realDevicePath(const QString& device);
 // under this name: the path without "/dev/", its slashes as underscores, after
 // "LCK..", as "LCK..ttyUSB0" or "LCK..pts_3".
 QString lockFileName(const QString& device);
-
-// How this system names a serial adapter, for the examples the user reads:
-// /dev/ttyUSB0 on Linux, COM3 on Windows.
-QString exampleAdapterDevice();

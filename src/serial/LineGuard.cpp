@@ -4,6 +4,7 @@
 #include "KernelConsole.h"
 #include "PortList.h"
 #include "PortLock.h"
+#include "TtyDrivers.h"
 
 #include <QFile>
 
@@ -13,6 +14,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,17 +53,38 @@ QString userName()
     return user ? QString::fromLocal8Bit(user->pw_name) : QString();
 }
 
+// The groups that systems give their serial lines to.
+constexpr const char* kSerialGroups[] = {"dialout", "uucp", "tty", "serial"};
+
+bool isSerialGroup(const QString& name)
+{
+    for (const char* group : kSerialGroups)
+        if (name == QLatin1String(group))
+            return true;
+    return false;
+}
+
 // What the user can do about a refusal: who the device belongs to, and whether
-// joining its group or mending its permissions would let them read it.
+// joining its group, mending its permissions or a rule that gives it to the
+// serial lines' group would let them read it.
 PortFailure noPermission(const QString& device)
 {
     PortFailure::NoPermission denied;
     denied.user = userName();
+    denied.file = realDevicePath(device);
+    for (const char* name : kSerialGroups) {
+        if (const group* serial = ::getgrnam(name)) {
+            denied.lineGroup = QString::fromLocal8Bit(serial->gr_name);
+            denied.inLineGroup = inGroup(serial->gr_gid);
+            break;
+        }
+    }
     struct stat entry {};
     if (::stat(deviceNameBytes(device).constData(), &entry) != 0)
         return denied;
     const group* owner = ::getgrgid(entry.st_gid);
     denied.group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(entry.st_gid);
+    denied.serialGroup = owner && isSerialGroup(denied.group);
     denied.isOwner = entry.st_uid == ::geteuid();
     denied.inGroup = inGroup(entry.st_gid);
     denied.groupMayRead = (entry.st_mode & S_IRGRP) != 0;
@@ -134,24 +157,49 @@ std::optional<PortFailure> systemRefusal(int error, const QString& device)
 
 } // namespace
 
-LineGuard::Claim LineGuard::claim() const
+std::optional<PortFailure> LineGuard::check() const
 {
     // Not even opened: opening the console could change it.
     const QString console = consoleNameOf(m_name, kernelConsoles(m_places.consoleRoot));
     if (!console.isEmpty())
-        return {{}, PortFailure::Console{console}};
+        return PortFailure::Console{console};
+    const QByteArray device = deviceNameBytes(m_device);
+    struct stat entry {};
+    if (::stat(device.constData(), &entry) != 0) {
+        const int error = errno;
+        if (auto failure = systemRefusal(error, m_device))
+            return failure;
+        return PortFailure::Other{error, PortFailure::PortError::None};
+    }
+    if (!S_ISCHR(entry.st_mode))
+        return notSerial(entryOf(int(entry.st_mode & S_IFMT)));
+    // Where the kernel's list of terminals says nothing, the open tells.
+    if (isTerminalDevice(::major(entry.st_rdev), ::minor(entry.st_rdev)) == false)
+        return notSerial(PortFailure::Entry::Device);
+    if (!mayRead(m_device))
+        return noPermission(m_device);
+    if (auto failure = lockFailure(m_name, m_places.lockFolders))
+        return failure;
+    if (const auto holder = flockHolderOf(m_device))
+        return PortFailure::HeldByFlock{holderOf(holder)};
+    return std::nullopt;
+}
+
+LineGuard::Claim LineGuard::take() const
+{
     HeldLine line = HeldLine::open(deviceNameBytes(m_device));
     if (!line.isOpen()) {
         const int error = errno;
         if (error == EBUSY) {
-            // Kept out by the exclusive flag of a program that may lock too.
+            // Kept out by the exclusive flag of a program whose descriptors
+            // we may not see.
             if (const auto holder = flockHolderOf(m_device))
                 return {{}, PortFailure::HeldByFlock{holderOf(holder)}};
-            return {{}, PortFailure::HeldExclusive{}, true};
+            return {{}, PortFailure::HeldExclusive{}};
         }
         if (auto failure = systemRefusal(error, m_device))
             return {{}, failure};
-        return {{}, PortFailure::Other{error, QSerialPort::NoError}};
+        return {{}, PortFailure::Other{error, PortFailure::PortError::None}};
     }
     struct stat entry {};
     if (::fstat(line.descriptor(), &entry) != 0 || !S_ISCHR(entry.st_mode))
@@ -162,6 +210,7 @@ LineGuard::Claim LineGuard::claim() const
     // A device without flock() (EINVAL): the other checks stand.
     if (::flock(line.descriptor(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return {{}, PortFailure::HeldByFlock{holderOf(flockHolderOf(m_device))}};
+    // A lock file taken since the check.
     if (auto failure = lockFailure(m_name, m_places.lockFolders))
         return {{}, failure};
     return {std::move(line), std::nullopt};
@@ -190,5 +239,5 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
         if (!mayRead(m_device))
             return noPermission(m_device);
     }
-    return PortFailure::Other{error.systemError, error.kind};
+    return PortFailure::Other{error.systemError, portErrorOf(error.kind)};
 }

@@ -23,17 +23,20 @@ public:
     {
     }
 
+    // What can be known of the line without opening it, since an open is
+    // seen by the program that holds it: the kernel's console, a name that
+    // is no serial line or that the user may not read, another program's
+    // lock file or flock(). Stale lock files go.
+    std::optional<PortFailure> check() const;
+
     // What taking the line gave: the line held, or why not.
     struct Claim {
         HeldLine line;
         std::optional<PortFailure> failure;
-        // Refused as opened exclusively by another program, which the look
-        // for other openers may name.
-        bool holderUnknown = false;
     };
-    // Takes the line without changing it; the look for other openers is left
-    // to the caller, since it can take long. Stale lock files go.
-    Claim claim() const;
+    // Takes the line without changing it, once nothing is known to hold it:
+    // our descriptor and exclusive flock() on it.
+    Claim take() const;
     // The program with the line open in this other process, if one is seen.
     static PortFailure::Holder holderOf(std::optional<qint64> pid);
     // Why the port's own opening failed.

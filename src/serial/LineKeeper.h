@@ -2,6 +2,7 @@
 
 #include "LinePlaces.h"
 #include "PortFailure.h"
+#include "PortWarning.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +39,7 @@ Q_SIGNALS:
     void lookDone(const std::optional<PortFailure>& held);
     // While kept: another program has opened the line too; or, with nothing,
     // the programs that had have let it go.
-    void othersChanged(const std::optional<PortFailure>& other);
+    void othersChanged(const std::optional<PortWarning>& other);
 };
 
 // The machine's own keeper: on Linux the look at lock files, flock() and

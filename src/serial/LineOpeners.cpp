@@ -76,8 +76,13 @@ bool isNumber(const char* name)
 
 } // namespace
 
-std::optional<qint64> otherOpener(const QByteArray& device, qint64 self,
-                                  const std::atomic<bool>& cancelled)
+namespace {
+
+// Calls `found` with each process other than `self` that has the device open,
+// until it answers false.
+template <class Found>
+void forEachOpener(const QByteArray& device, qint64 self, const std::atomic<bool>& cancelled,
+                   Found found)
 {
     // The far end of /dev/pts/N is the master whose tty-index is N.
     int ptsIndex = -1;
@@ -89,10 +94,10 @@ std::optional<qint64> otherOpener(const QByteArray& device, qint64 self,
     }
     Folder proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc.isOpen())
-        return std::nullopt;
+        return;
     while (const dirent* entry = proc.next()) {
         if (cancelled.load(std::memory_order_relaxed))
-            return std::nullopt;
+            return;
         if (!isNumber(entry->d_name))
             continue;
         const qint64 pid = std::atoll(entry->d_name);
@@ -112,7 +117,7 @@ std::optional<qint64> otherOpener(const QByteArray& device, qint64 self,
                 continue;
             // A process may hold many thousands: a cancel need not wait for them.
             if (++seen % 256 == 0 && cancelled.load(std::memory_order_relaxed))
-                return std::nullopt;
+                return;
             const QByteArrayView target = linkTarget(fds.descriptor(), fd->d_name, buffer);
             if (target == device) {
                 holdsDevice = true;
@@ -128,8 +133,45 @@ std::optional<qint64> otherOpener(const QByteArray& device, qint64 self,
             if (holdsDevice && ptsIndex < 0)
                 break;
         }
-        if (holdsDevice && !holdsFarEnd)
-            return pid;
+        if (holdsDevice && !holdsFarEnd && !found(pid))
+            return;
     }
-    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> otherOpener(const QByteArray& device, qint64 self,
+                                  const std::atomic<bool>& cancelled)
+{
+    std::optional<qint64> first;
+    forEachOpener(device, self, cancelled, [&first](qint64 pid) {
+        first = pid;
+        return false;
+    });
+    return cancelled.load() ? std::nullopt : first;
+}
+
+std::vector<qint64> otherOpeners(const QByteArray& device, qint64 self,
+                                 const std::atomic<bool>& cancelled)
+{
+    std::vector<qint64> all;
+    forEachOpener(device, self, cancelled, [&all](qint64 pid) {
+        all.push_back(pid);
+        return true;
+    });
+    return all;
+}
+
+bool holdsDevice(qint64 pid, const QByteArray& device)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/fd", static_cast<long long>(pid));
+    Folder fds(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fds.isOpen())
+        return false;
+    char buffer[256];
+    while (const dirent* fd = fds.next())
+        if (fd->d_name[0] != '.' && linkTarget(fds.descriptor(), fd->d_name, buffer) == device)
+            return true;
+    return false;
 }

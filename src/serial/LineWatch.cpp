@@ -41,7 +41,26 @@ void LineWatch::stop()
     m_lockName.clear();
 }
 
+void LineWatch::pause()
+{
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+}
+
+void LineWatch::resume()
+{
+    if (!m_notifier)
+        return;
+    takeEvents(false);
+    m_notifier->setEnabled(true);
+}
+
 void LineWatch::readEvents()
+{
+    takeEvents(true);
+}
+
+void LineWatch::takeEvents(bool tellTouched)
 {
     bool touched = false;
     bool lockGone = false;
@@ -63,6 +82,6 @@ void LineWatch::readEvents()
     // Said once for a burst of events.
     if (lockGone)
         Q_EMIT lockFileGone();
-    if (touched)
+    if (touched && tellTouched)
         Q_EMIT deviceTouched();
 }

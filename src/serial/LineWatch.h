@@ -22,6 +22,12 @@ public:
     void stop();
     // Tells of what has happened so far, before the event loop would.
     void readEvents();
+    // Stops waking for events, which wait in the kernel meanwhile: a storm
+    // of opens costs nothing until the next look.
+    void pause();
+    // Wakes for events again; those that came while paused tell of the lock
+    // file alone, since the look about to start covers the opens.
+    void resume();
 
 Q_SIGNALS:
     // A program opened or closed the device.
@@ -30,6 +36,8 @@ Q_SIGNALS:
     void lockFileGone();
 
 private:
+    void takeEvents(bool tellTouched);
+
     int m_inotify = -1;
     int m_deviceWatch = -1;
     int m_folderWatch = -1;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,10 +41,13 @@ std::pair<QString, QByteArray> ourLockFile(const QString& device)
 MachineLineKeeper::MachineLineKeeper(QObject* parent) : LineKeeper(parent)
 {
     m_watch = new LineWatch(this);
-    connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::lookAgain);
+    connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedWhileKept);
     connect(m_watch, &LineWatch::lockFileGone, this, &MachineLineKeeper::remakeLockFile);
     m_aheadWatch = new LineWatch(this);
     connect(m_aheadWatch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedAhead);
+    m_pace = new QTimer(this);
+    m_pace->setSingleShot(true);
+    connect(m_pace, &QTimer::timeout, this, &MachineLineKeeper::lookAgain);
 }
 
 MachineLineKeeper::~MachineLineKeeper() = default;
@@ -60,20 +64,15 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     m_name = name;
     m_device = device;
     m_places = places;
-    const LineGuard guard(name, device, places);
-    // What others did before our own open counts; that open is ours.
+    // Refused from outside, the line is never opened: the program that
+    // holds it would see our open as another reader.
+    if (auto failure = LineGuard(name, device, places).check())
+        return failure;
     m_aheadWatch->readEvents();
     const Ahead ahead = device == m_aheadDevice ? m_ahead : Ahead::None;
-    LineGuard::Claim claim = guard.claim();
-    m_aheadWatch->readEvents();
-    if (device == m_aheadDevice)
-        m_ahead = ahead;
-    if (claim.failure && !claim.holderUnknown)
-        return claim.failure;
-    m_held = std::move(claim.line);
-    if (claim.holderUnknown) {
-        lookForOthers(true);
-    } else if (ahead == Ahead::Free) {
+    if (ahead == Ahead::Free) {
+        if (auto failure = takeLine())
+            return failure;
         QMetaObject::invokeMethod(
             this,
             [this, claimed = m_claims] {
@@ -84,29 +83,40 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     } else if (ahead == Ahead::Looking) {
         m_awaitingAhead = true;
     } else {
-        lookForOthers(false);
+        lookForOthers();
     }
     return std::nullopt;
 }
 
-void MachineLineKeeper::lookForOthers(bool refused)
+std::optional<PortFailure> MachineLineKeeper::takeLine()
+{
+    const bool watched = m_device == m_aheadDevice;
+    m_aheadWatch->readEvents();
+    const Ahead ahead = m_ahead;
+    LineGuard::Claim claim = LineGuard(m_name, m_device, m_places).take();
+    // Our own open is no other program's.
+    m_aheadWatch->readEvents();
+    if (watched)
+        m_ahead = ahead;
+    if (claim.failure)
+        return claim.failure;
+    m_held = std::move(claim.line);
+    return std::nullopt;
+}
+
+void MachineLineKeeper::lookForOthers()
 {
     if (m_ahead == Ahead::Looking)
         m_ahead = Ahead::Unknown; // that look gives way to this one
-    m_look.start(deviceNameBytes(m_device), [this, refused](auto opener) {
+    m_look.start(deviceNameBytes(m_device), [this](std::optional<qint64> opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
         // holder, an ordinary user those of their own.
-        if (opener || refused) {
-            m_held.release();
-            const PortFailure::Holder holder = LineGuard::holderOf(opener);
-            if (refused)
-                Q_EMIT lookDone(PortFailure::HeldExclusive{holder});
-            else
-                Q_EMIT lookDone(PortFailure::HeldOpen{holder});
+        if (opener) {
+            Q_EMIT lookDone(PortFailure::HeldOpen{LineGuard::holderOf(opener)});
             return;
         }
-        Q_EMIT lookDone(std::nullopt);
+        Q_EMIT lookDone(takeLine());
     });
 }
 
@@ -123,12 +133,15 @@ void MachineLineKeeper::keep()
 void MachineLineKeeper::release()
 {
     // Nobody else had the line when last looked, and no look is due.
-    const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking();
+    const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking() && !m_lookDue;
     if (m_look.isLooking() && m_ahead == Ahead::Looking)
         m_ahead = Ahead::Unknown;
     m_look.cancel();
     m_awaitingAhead = false;
     m_watch->stop();
+    m_pace->stop();
+    m_lookDue = false;
+    m_lastLook.invalidate();
     m_held.release();
     ++m_claims; // an answer on its way is none
     m_lockFile.clear();
@@ -166,28 +179,55 @@ void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
         return;
     m_awaitingAhead = false;
     if (m_ahead == Ahead::Free)
-        Q_EMIT lookDone(std::nullopt);
+        Q_EMIT lookDone(takeLine());
     else
-        lookForOthers(false);
+        lookForOthers();
 }
 
 void MachineLineKeeper::deviceTouchedAhead()
 {
     if (m_ahead == Ahead::Looking || m_ahead == Ahead::Free)
         m_ahead = Ahead::Unknown;
+    // Nothing more to learn until the next look: a storm of opens wakes
+    // nothing.
+    if (m_ahead == Ahead::Unknown)
+        m_aheadWatch->pause();
+}
+
+void MachineLineKeeper::deviceTouchedWhileKept()
+{
+    // The events wait in the kernel until the look that covers them.
+    m_watch->pause();
+    m_lookDue = true;
+    paceLook();
+}
+
+void MachineLineKeeper::paceLook()
+{
+    if (!m_kept || !m_lookDue || m_look.isLooking() || m_pace->isActive())
+        return;
+    // At most one look per gap, and always one after the last open or
+    // close: however many come, the looks are never put off for good.
+    const qint64 since = m_lastLook.isValid() ? m_lastLook.elapsed() : kLookGap.count();
+    m_pace->start(std::chrono::milliseconds(qMax<qint64>(0, kLookGap.count() - since)));
 }
 
 void MachineLineKeeper::lookAgain()
 {
-    m_look.start(deviceNameBytes(m_device), [this](std::optional<qint64> opener) {
-        if (opener.value_or(0) == m_toldOf)
-            return;
-        m_toldOf = opener.value_or(0);
-        if (!opener) {
-            Q_EMIT othersChanged(std::nullopt);
-            return;
+    if (!m_kept)
+        return;
+    m_lookDue = false;
+    m_lastLook.start();
+    m_watch->resume();
+    m_look.startStaying(deviceNameBytes(m_device), m_toldOf, [this](std::optional<qint64> opener) {
+        if (opener.value_or(0) != m_toldOf) {
+            m_toldOf = opener.value_or(0);
+            if (opener)
+                Q_EMIT othersChanged(PortWarning{{}, LineGuard::holderOf(opener)});
+            else
+                Q_EMIT othersChanged(std::nullopt);
         }
-        Q_EMIT othersChanged(PortFailure::AlsoOpened{LineGuard::holderOf(opener)});
+        paceLook();
     });
 }
 

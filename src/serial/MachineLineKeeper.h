@@ -5,13 +5,17 @@
 #include "OpenerLook.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+
+#include <chrono>
 
 class LineWatch;
+class QTimer;
 
-// The line's safety on this machine: our descriptor and flock() taken first,
-// the lock files and the kernel's console checked, other openers looked for
-// off the window's thread; while the port is open, later openers told at
-// once and our lock file kept in place.
+// The line's safety on this machine: the kernel's console, the lock files
+// and flock() checked from outside, other openers looked for off the window's
+// thread, and only then our descriptor and flock() taken; while the port is
+// open, later openers that stay told soon, and our lock file kept in place.
 //
 // The look for other openers reads every descriptor of every process, so it
 // is made ahead, while the port is closed, and kept true by watching the
@@ -39,11 +43,18 @@ private:
         Unknown, // somebody had it open, or has opened it since the look
     };
 
-    // Refused: the line was opened exclusively by another program; that is
-    // the failure, whether or not the look names the program.
-    void lookForOthers(bool refused);
+    // At most one look at the line's other openers per this span while the
+    // port is open: a storm of opens costs little, and a reader that stays
+    // is still named soon.
+    static constexpr std::chrono::milliseconds kLookGap{1000};
+
+    void lookForOthers();
+    // Our own descriptor and flock() on the line; why not, if it failed.
+    std::optional<PortFailure> takeLine();
     void aheadLooked(std::optional<qint64> opener);
     void deviceTouchedAhead();
+    void deviceTouchedWhileKept();
+    void paceLook();
     void lookAgain();
     void remakeLockFile();
 
@@ -58,8 +69,11 @@ private:
     Ahead m_ahead = Ahead::None;
     bool m_awaitingAhead = false; // a claim waits for the look ahead
     bool m_kept = false;
-    quint64 m_claims = 0;  // claims and releases so far
-    QString m_lockFile;    // the port's own lock file, while kept
-    QByteArray m_lockText; // and what it says
-    qint64 m_toldOf = 0;   // the other opener last told of
+    quint64 m_claims = 0;     // claims and releases so far
+    QString m_lockFile;       // the port's own lock file, while kept
+    QByteArray m_lockText;    // and what it says
+    qint64 m_toldOf = 0;      // the other opener last told of
+    QTimer* m_pace = nullptr; // the next look while kept
+    QElapsedTimer m_lastLook; // since the last look while kept began
+    bool m_lookDue = false;   // the line was touched since that look began
 };

@@ -4,8 +4,11 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -20,20 +23,40 @@ class OpenerLook : public QObject {
 public:
     using Done = std::function<void(std::optional<qint64> opener)>;
 
+    // How a program that stays is told from one that opens and closes the
+    // line at once: it still holds it at each of these checks after the look.
+    static constexpr int kStayChecks = 5;
+    static constexpr std::chrono::milliseconds kStayCheckGap{60};
+
     using QObject::QObject;
     ~OpenerLook() override { cancel(); }
 
     // Looks for an opener of the device other than this process; a look under
     // way is dropped.
     void start(const QByteArray& device, Done done);
+    // Looks for an opener that stays: `preferred` (the one told of so far)
+    // if it does, else the first that does.
+    void startStaying(const QByteArray& device, qint64 preferred, Done done);
     void cancel();
     bool isLooking() const { return static_cast<bool>(m_done); }
 
 private:
+    // What the look's thread and this object share: the wish to stop, which
+    // also ends a wait between checks at once.
+    struct Stop {
+        std::atomic<bool> cancelled = false;
+        std::mutex mutex;
+        std::condition_variable woken;
+        // Waits, unless cancelled first; false when cancelled.
+        bool wait(std::chrono::milliseconds span);
+    };
+    using Work = std::function<std::optional<qint64>(Stop& stop)>;
+
+    void run(Work work, Done done);
     void finish(quint64 look, std::optional<qint64> opener);
 
     std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_cancelled;
+    std::shared_ptr<Stop> m_stop;
     quint64 m_look = 0; // the look whose answer is awaited
     Done m_done;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortFailure.h"
 #include "SerialSettings.h"
 
 #include <QByteArray>
@@ -12,6 +13,24 @@
 // The serial line as the serial component drives it: opened for reading only,
 // its modem lines set, its bytes read. Qt Serial Port stands behind it in the
 // program.
+// The port's error as the failure carries it: the same numbers.
+constexpr failures::PortError portErrorOf(QSerialPort::SerialPortError error)
+{
+    return failures::PortError(int(error));
+}
+static_assert(portErrorOf(QSerialPort::NoError) == failures::PortError::None);
+static_assert(portErrorOf(QSerialPort::DeviceNotFoundError) == failures::PortError::DeviceNotFound);
+static_assert(portErrorOf(QSerialPort::PermissionError) == failures::PortError::Permission);
+static_assert(portErrorOf(QSerialPort::OpenError) == failures::PortError::Open);
+static_assert(portErrorOf(QSerialPort::WriteError) == failures::PortError::Write);
+static_assert(portErrorOf(QSerialPort::ReadError) == failures::PortError::Read);
+static_assert(portErrorOf(QSerialPort::ResourceError) == failures::PortError::Resource);
+static_assert(portErrorOf(QSerialPort::UnsupportedOperationError) ==
+              failures::PortError::UnsupportedOperation);
+static_assert(portErrorOf(QSerialPort::UnknownError) == failures::PortError::Unknown);
+static_assert(portErrorOf(QSerialPort::TimeoutError) == failures::PortError::Timeout);
+static_assert(portErrorOf(QSerialPort::NotOpenError) == failures::PortError::NotOpen);
+
 class SerialLine : public QObject {
     Q_OBJECT
 

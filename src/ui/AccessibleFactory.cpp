@@ -3,7 +3,7 @@
 #include "ControlGroup.h"
 #include "GroupAccessible.h"
 #include "LampAccessible.h"
-#include "Shape.h"
+#include "LampWidget.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ QAccessibleInterface* describe(const QString& className, QObject* object)
         kind->superClass() == &QWidget::staticMetaObject &&
         static_cast<QWidget*>(object)->isWindow())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    if (className == QLatin1String(Shape::staticMetaObject.className()))
-        return new LampAccessible(static_cast<Shape*>(object));
+    if (className == QLatin1String(LampWidget::staticMetaObject.className()))
+        return new LampAccessible(static_cast<LampWidget*>(object));
     if (className == QLatin1String(ControlGroup::staticMetaObject.className()))
         return new GroupAccessible(static_cast<ControlGroup*>(object));
     return nullptr;

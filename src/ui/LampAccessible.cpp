@@ -1,8 +1,10 @@
 #include "LampAccessible.h"
 
-#include "Shape.h"
+#include "LampWidget.h"
 
-LampAccessible::LampAccessible(Shape* lamp) : QAccessibleWidget(lamp, QAccessible::StatusBar) {}
+LampAccessible::LampAccessible(LampWidget* lamp) : QAccessibleWidget(lamp, QAccessible::StatusBar)
+{
+}
 
 QString LampAccessible::text(QAccessible::Text t) const
 {
@@ -13,7 +15,7 @@ QString LampAccessible::text(QAccessible::Text t) const
                             : lamp()->stateText() + QStringLiteral(". ") + reason;
 }
 
-const Shape* LampAccessible::lamp() const
+const LampWidget* LampAccessible::lamp() const
 {
-    return static_cast<const Shape*>(widget());
+    return static_cast<const LampWidget*>(widget());
 }

@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-class Shape;
+class LampWidget;
 
 // A lamp as a screen reader finds it: a status indicator named by the
 // window's captions, whose description is its state in words ("acceso",
@@ -14,10 +14,10 @@ class Shape;
 // that "displays non-quantitative status information", which a lamp is.
 class LampAccessible : public QAccessibleWidget {
 public:
-    explicit LampAccessible(Shape* lamp);
+    explicit LampAccessible(LampWidget* lamp);
 
     QString text(QAccessible::Text t) const override;
 
 private:
-    const Shape* lamp() const;
+    const LampWidget* lamp() const;
 };

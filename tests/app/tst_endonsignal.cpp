@@ -97,6 +97,37 @@ private Q_SLOTS:
         QCOMPARE(handlerOf(signal), std::optional(passedOn ? SIG_IGN : SIG_DFL));
     }
 
+    void startedIgnoredStaysIgnored_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGHUP (under nohup)") << SIGHUP;
+        QTest::newRow("SIGINT (in the background of a shell)") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    // A signal that the program was started with ignored stays ignored, while
+    // the others are caught, and after it is gone too.
+    void startedIgnoredStaysIgnored()
+    {
+        QFETCH(int, signal);
+        std::signal(signal, SIG_IGN);
+        {
+            EndOnSignal endOnSignal;
+            endOnSignal.listen();
+            QCOMPARE(handlerOf(signal), std::optional(SIG_IGN));
+            for (const int other : {SIGTERM, SIGINT, SIGHUP})
+                if (other != signal)
+                    QVERIFY(handlerOf(other) != std::optional(SIG_DFL) &&
+                            handlerOf(other) != std::optional(SIG_IGN));
+            QSignalSpy received(&endOnSignal, &EndOnSignal::received);
+            ::raise(signal);
+            const int other = signal == SIGTERM ? SIGINT : SIGTERM;
+            ::raise(other);
+            QTRY_COMPARE(received.size(), 1);
+            QCOMPARE(received.at(0).at(0).toInt(), other);
+        }
+        QCOMPARE(handlerOf(signal), std::optional(SIG_IGN));
+    }
+
     void endedFromTheTerminal_data()
     {
         QTest::addColumn<QList<int>>("signals_");

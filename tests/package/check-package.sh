@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a built tree and checks it as a desktop and
-# Debian see it: the files it holds, its dependencies, the stripped program,
-# the desktop entry, the AppStream metadata, and lintian.
+# Makes the Debian packages from a built tree, sorvaned and sorvane, and
+# checks them as a desktop and Debian see them: the files each holds, their
+# dependencies (none of a desktop for sorvaned), the stripped programs, the
+# desktop entry, the AppStream metadata, and lintian.
 #   check-package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -16,15 +17,54 @@ fail() {
 }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack did not make the package"; }
-debs=("$work"/sorvane_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one sorvane_*.deb, found: ${debs[*]}"
-deb=${debs[0]}
-echo "== $(basename "$deb")"
+    { cat "$work/cpack.log" >&2; fail "cpack did not make the packages"; }
 
-# Exactly these files, nothing left out and nothing extra.
-expected="./lib/systemd/system/sorvane-record@.service
-./usr/bin/sorvane
+# package_file NAME: the one NAME_*.deb that cpack made.
+package_file() {
+    local debs=("$work/$1"_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one $1_*.deb, found: ${debs[*]}"
+    echo "${debs[0]}"
+}
+# holds DEB EXPECTED: exactly these files, nothing left out and nothing extra.
+holds() {
+    local actual
+    actual=$(dpkg-deb --fsys-tarfile "$1" | tar -t | grep -v '/$' | LC_ALL=C sort)
+    diff <(echo "$2") <(echo "$actual") >&2 || fail "$(basename "$1") holds other files than expected"
+}
+# stripped DEB PROGRAM: the program in the package carries no symbols.
+stripped() {
+    local root=$work/root-$(basename "$1" .deb)
+    dpkg-deb -x "$1" "$root"
+    file -b "$root$2" | grep -q ', stripped' || fail "$2 is not stripped"
+}
+
+receiver=$(package_file sorvaned)
+window=$(package_file sorvane)
+
+# The receiver without a window: for any machine, no desktop's library.
+echo "== $(basename "$receiver")"
+holds "$receiver" "./lib/systemd/system/sorvane-record@.service
+./usr/bin/sorvaned
+./usr/share/doc/sorvaned/changelog.gz
+./usr/share/doc/sorvaned/copyright
+./usr/share/lintian/overrides/sorvaned
+./usr/share/man/it/man1/sorvaned.1.gz
+./usr/share/man/man1/sorvaned.1.gz"
+depends=$(dpkg-deb -f "$receiver" Depends)
+echo "Depends: $depends"
+for lib in libqt6core6 libqt6serialport6 libc6; do
+    [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: the shared libraries were not read"
+done
+for lib in libqt6gui6 libqt6widgets6 libqt6opengl6 libx11 libxcb libwayland libgl1 libegl1 \
+    libopengl0 libxkbcommon libfontconfig libfreetype; do
+    [[ $depends != *"$lib"* ]] || fail "Depends names $lib, a desktop's library"
+done
+[ -z "$(dpkg-deb -f "$receiver" Recommends)" ] || fail "the receiver recommends something"
+stripped "$receiver" /usr/bin/sorvaned
+
+# The window: for a desktop, with the receiver beside it.
+echo "== $(basename "$window")"
+holds "$window" "./usr/bin/sorvane
 ./usr/share/applications/sorvane.desktop
 ./usr/share/doc/sorvane/changelog.gz
 ./usr/share/doc/sorvane/copyright
@@ -36,18 +76,14 @@ expected="./lib/systemd/system/sorvane-record@.service
 ./usr/share/man/it/man1/sorvane.1.gz
 ./usr/share/man/man1/sorvane.1.gz
 ./usr/share/metainfo/org.sorvane.sorvane.metainfo.xml"
-actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)
-diff <(echo "$expected") <(echo "$actual") >&2 || fail "the package holds other files than expected"
-
-depends=$(dpkg-deb -f "$deb" Depends)
+depends=$(dpkg-deb -f "$window" Depends)
 echo "Depends: $depends"
 for lib in libqt6widgets6 libqt6serialport6 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: the shared libraries were not read"
 done
-
-root=$work/root
-dpkg-deb -x "$deb" "$root"
-file -b "$root/usr/bin/sorvane" | grep -q ', stripped' || fail "the program is not stripped"
+[[ $depends == *"sorvaned (= "* ]] || fail "the window's package does not bring sorvaned"
+stripped "$window" /usr/bin/sorvane
+root=$work/root-$(basename "$window" .deb)
 
 echo "== desktop-file-validate"
 report=$(desktop-file-validate "$root/usr/share/applications/sorvane.desktop" 2>&1) ||
@@ -63,6 +99,6 @@ appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli valid
 echo "== lintian"
 # Lintian says it prefers not to run as root; it works the same. Its cache of
 # what it read goes in our folder, which goes at the end.
-TMPDIR=$work lintian --display-info --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
-    fail "lintian reports an error or a warning"
-echo "package checked"
+TMPDIR=$work lintian --display-info --fail-on error,warning "$receiver" "$window" \
+    2> >(grep -v 'root privileges' >&2) || fail "lintian reports an error or a warning"
+echo "packages checked"

@@ -1,10 +1,13 @@
+#include "AppendFile.h"
 #include "CommandDecoder.h"
 #include "FakeReception.h"
+#include "FifoReader.h"
 #include "FormTable.h"
 #include "PortFailure.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
 #include "RecordText.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 
 #include <QFile>
@@ -14,9 +17,12 @@
 
 namespace {
 
-// A port's reason, worded here as the device it names.
-PortFailure reasonNamed(const QString& words)
+// A port's reason, worded here as the device it names: a warning while the
+// port is open, a failure while it is closed.
+PortReason reasonNamed(const QString& words, bool open)
 {
+    if (open)
+        return PortWarning{words, {}};
     return PortFailure(PortFailure::Missing{}, words);
 }
 
@@ -29,9 +35,10 @@ struct Recording {
     int port = 1;
     QStringList log;
     FakeView shown{log};
-    Recorder recorder{std::get<RecordFile>(opened),
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
+    Recorder recorder{writer,
                       {[this] { return now; }, [this] { return port; },
-                       [](const PortFailure& failure, bool) { return failure.device; }}};
+                       [](const PortReason& reason) { return deviceOf(reason); }}};
 
     Recording() { recorder.showOn(shown); }
 
@@ -51,9 +58,10 @@ struct Recording {
         } else if (step.startsWith(QLatin1String("port "))) {
             port = step.mid(5).toInt();
         } else if (words[0] == QLatin1String("open") || words[0] == QLatin1String("closed")) {
-            recorder.showPort(words[0] == QLatin1String("open"),
-                              words.size() > 1 ? std::optional(reasonNamed(words.mid(1).join(", ")))
-                                               : std::nullopt);
+            const bool open = words[0] == QLatin1String("open");
+            recorder.showPort(open, words.size() > 1
+                                        ? std::optional(reasonNamed(words.mid(1).join(", "), open))
+                                        : std::nullopt);
         } else if (step == QLatin1String("end")) {
             recorder.finish();
         } else {
@@ -71,6 +79,9 @@ class TestRecorder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // As the program does: a reader that goes away fails a write.
+    void initTestCase() { outliveGoneReaders(); }
+
     void oneLinePerChange_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -115,6 +126,17 @@ private Q_SLOTS:
         QTest::newRow("a warning while open, then closed: the warning once")
             << QStringList{"open", "open, anche minicom", "closed, anche minicom"}
             << QList<QByteArray>{"COM 1,Porta aperta", "COM 1,anche minicom", "COM 1,Porta chiusa"};
+        QTest::newRow("a warning that ends, in a line of its own; then another")
+            << QStringList{"open", "open, anche minicom", "open", "F", "open, anche tio", "open"}
+            << QList<QByteArray>{"COM 1,Porta aperta",
+                                 "COM 1,anche minicom",
+                                 "COM 1,La linea non è più aperta da altri programmi",
+                                 "Dispositivo 1,Accende",
+                                 "COM 1,anche tio",
+                                 "COM 1,La linea non è più aperta da altri programmi"};
+        QTest::newRow("opened again after a failure: no warning ends")
+            << QStringList{"closed, non esiste", "open", "open"}
+            << QList<QByteArray>{"COM 1,non esiste", "COM 1,Porta aperta"};
         QTest::newRow("the end closes an open port")
             << QStringList{"port 2", "open", "F", "end"}
             << QList<QByteArray>{"COM 2,Porta aperta", "Dispositivo 1,Accende",
@@ -162,7 +184,7 @@ private Q_SLOTS:
             view->showPort(true, std::nullopt);
             showCommand('F', *view);
             putDeviceLampsOut(*view);
-            view->showPort(false, reasonNamed("/dev/pts/9"));
+            view->showPort(false, reasonNamed("/dev/pts/9", false));
         }
         QCOMPARE(recording.log, alone);
         QCOMPARE(recording.shown.shown, without.shown);
@@ -193,17 +215,22 @@ private Q_SLOTS:
         QCOMPARE(recordText::change(lamp), caption(control.captions[1]));
     }
 
-    // A full disk: said once, however many changes follow, and the panel
-    // goes on showing every one.
+    // A write that fails (its reader gone): said once, however many changes
+    // follow, and the panel goes on showing every one.
     void failedWriteIsSaidOnce()
     {
-        auto opened = RecordFile::open(QStringLiteral("/dev/full"), kRecordHeader);
+        QTemporaryDir dir;
+        FifoReader reader(dir.filePath("fifo"));
+        QVERIFY(reader.isValid());
+        auto opened = RecordFile::open(reader.path(), kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFile>(opened));
+        reader.close();
+        RecordWriter writer(std::move(std::get<RecordFile>(opened)));
         QStringList log;
         FakeView shown(log);
-        Recorder recorder(std::get<RecordFile>(opened),
+        Recorder recorder(writer,
                           {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                           [](const PortFailure& failure, bool) { return failure.device; }});
+                           [](const PortReason& reason) { return deviceOf(reason); }});
         recorder.showOn(shown);
         QList<RecordFailure> said;
         recorder.onFailure([&said](const RecordFailure& failure) { said << failure; });
@@ -215,11 +242,12 @@ private Q_SLOTS:
         recorder.showPort(false, std::nullopt);
         QCOMPARE(said.size(), 1);
         QCOMPARE(said[0].stage, RecordFailure::Stage::Write);
-        QCOMPARE(said[0].systemError, ENOSPC);
+        QCOMPARE(said[0].systemError, EPIPE);
         QVERIFY(shown.isLit(Lamp::Device2On));
         QCOMPARE(recordText::failure(said[0]),
-                 "Impossibile scrivere il registro /dev/full: il disco è pieno. La ricezione "
-                 "continua, senza registro.");
+                 QStringLiteral("Impossibile scrivere il registro %1: nessun programma lo legge "
+                                "più. La ricezione continua, senza registro.")
+                     .arg(reader.path()));
     }
 };
 

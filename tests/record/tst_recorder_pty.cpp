@@ -1,11 +1,12 @@
 #include "FailureText.h"
 #include "FakeReception.h"
-#include "MSComm.h"
 #include "PtyPair.h"
 #include "ReceptionController.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
+#include "SerialComponent.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,11 +29,12 @@ struct RecordedLine {
     QDateTime now{QDate(2026, 12, 24), QTime(9, 41, 0), QTimeZone(3600)};
     QStringList log;
     FakeView view{log};
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
     Recorder recorder{
-        std::get<RecordFile>(opened),
+        writer,
         {[this] { return now; }, [] { return 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
-    MSComm comm;
+         [](const PortReason& reason) { return reasonText(reason); }}};
+    SerialComponent comm;
     ReceptionController controller{comm, recorder};
 
     RecordedLine()

@@ -1,3 +1,4 @@
+#include "FifoReader.h"
 #include "LineHolders.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
@@ -8,7 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,19 @@ QProcessEnvironment withoutDesktop()
                              "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+// The signals a process ignores, as the kernel lists them (bit n-1 for
+// signal n).
+quint64 ignoredSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
 }
 
 // The lines of a record on standard output (no header) or in a file (after
@@ -42,8 +61,15 @@ struct Program {
     QProcess process;
     QByteArray out, err;
 
-    Program(const QStringList& arguments, const QProcessEnvironment& environment)
+    // Standard output goes to outputTo when it names a file, else to the
+    // test.
+    Program(const QStringList& arguments, const QProcessEnvironment& environment,
+            std::function<void()> inChild = {}, const QString& outputTo = {})
     {
+        if (inChild)
+            process.setChildProcessModifier(inChild);
+        if (!outputTo.isEmpty())
+            process.setStandardOutputFile(outputTo);
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
                          [this] { out += process.readAllStandardOutput(); });
         QObject::connect(&process, &QProcess::readyReadStandardError, &process,
@@ -62,7 +88,9 @@ struct Program {
     // Ended of itself, with its status; -1 when it did not end or was killed.
     int ended()
     {
-        if (!process.waitForFinished(kPatienceMs) || process.exitStatus() != QProcess::NormalExit)
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(kPatienceMs))
+            return -1;
+        if (process.exitStatus() != QProcess::NormalExit)
             return -1;
         out += process.readAllStandardOutput();
         err += process.readAllStandardError();
@@ -149,6 +177,29 @@ private Q_SLOTS:
             QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock + " stayed behind"));
     }
 
+    // Started under nohup (SIGHUP ignored), it outlives its terminal: a
+    // hang-up leaves it receiving and recording; SIGTERM still ends it.
+    void hangUpIgnoredUnderNohup()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(),
+                        [] { std::signal(SIGHUP, SIG_IGN); });
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QVERIFY2(ignoredSignals(program.pid()) & (1ULL << (SIGHUP - 1)),
+                 "SIGHUP is caught, not ignored");
+        QCOMPARE(::kill(pid_t(program.pid()), SIGHUP), 0);
+        PacedLine line(pty);
+        line.send(QByteArray("\x16"
+                             "F")
+                      .repeated(15));
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("Dispositivo 1,Accende\n"), kPatienceMs);
+        QCOMPARE(program.process.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        QVERIFY(program.out.endsWith("COM 1,Porta chiusa\n"));
+    }
+
     // --record names the file instead of standard output; a new one begins
     // with the header.
     void noWindowIntoAFile()
@@ -167,19 +218,196 @@ private Q_SLOTS:
                  (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
     }
 
-    // A full disk: said on standard error, and reception goes on to its end.
+    // A full disk behind standard output: said on standard error, and
+    // reception goes on to its end.
     void noWindowOnAFullDisk()
     {
         PtyPair pty;
-        Program program({"--no-window", "--com1", pty.device(), "--record", "/dev/full"},
-                        withoutDesktop());
-        const QByteArray said = "sorvane: Impossibile scrivere il registro /dev/full: il disco è "
-                                "pieno. La ricezione continua, senza registro.\n";
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(), {},
+                        QStringLiteral("/dev/full"));
+        const QByteArray said = "sorvane: Impossibile scrivere il registro sull'uscita standard: "
+                                "il disco è pieno. La ricezione continua, senza registro.\n";
         QTRY_VERIFY_WITH_TIMEOUT(program.err.contains(said), kPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(program.pid(), pty.device()), kPatienceMs);
         QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
         QCOMPARE(program.ended(), 0);
         QCOMPARE(program.err, said);
+    }
+
+    void refusedAtStart_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        const QString device = QStringLiteral(
+            "è un dispositivo (un terminale, una linea seriale o altro); il registro va in un "
+            "file, in una pipe o in una FIFO");
+        const QString noReader = QStringLiteral("è una FIFO che nessun programma sta leggendo");
+        for (const bool window : {true, false}) {
+            const char* way = window ? "the window" : "no window";
+            QTest::addRow("%s, a serial line (a terminal)", way) << window << "terminal" << device;
+            QTest::addRow("%s, another device", way) << window << "/dev/full" << device;
+            QTest::addRow("%s, a FIFO that nobody reads", way) << window << "fifo" << noReader;
+        }
+    }
+    // What is no record is refused at once, in words, exit status 2: a
+    // device is never written to (a serial line would send the lines out),
+    // a FIFO without a reader never waited for.
+    void refusedAtStart()
+    {
+        QFETCH(bool, window);
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        PtyPair pty, other;
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind == QLatin1String("terminal"))
+            path = other.device();
+        if (kind == QLatin1String("fifo")) {
+            path = dir.filePath("fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QStringList arguments{"--com1", pty.device(), "--record", path};
+        if (!window)
+            arguments.prepend("--no-window");
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        Program program(arguments, environment);
+        QCOMPARE(program.ended(), 2);
+        QCOMPARE(
+            QString::fromLocal8Bit(program.err),
+            QStringLiteral("sorvane: Impossibile aprire il registro %1: %2.\n").arg(path, why));
+        QCOMPARE(other.receive(0), QByteArray());
+    }
+
+    void endsWhateverTheReaderDoes_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<bool>("standardOutput"); // else --record names the FIFO
+        QTest::addColumn<int>("signal");
+        QTest::newRow("no window, standard output stalled, SIGTERM") << false << true << SIGTERM;
+        QTest::newRow("no window, standard output stalled, SIGINT") << false << true << SIGINT;
+        QTest::newRow("no window, standard output stalled, SIGHUP") << false << true << SIGHUP;
+        QTest::newRow("no window, a full FIFO, SIGTERM") << false << false << SIGTERM;
+        QTest::newRow("the window, a full FIFO, SIGTERM") << true << false << SIGTERM;
+        QTest::newRow("the window, standard output stalled, SIGHUP") << true << true << SIGHUP;
+    }
+    // A reader that takes nothing (a stalled pipe, a full FIFO) never holds
+    // the program: it receives, and a signal ends it well, the line and its
+    // lock freed.
+    void endsWhateverTheReaderDoes()
+    {
+        QFETCH(bool, window);
+        QFETCH(bool, standardOutput);
+        QFETCH(int, signal);
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        QTemporaryDir dir;
+        FifoReader reader(dir.filePath("fifo"));
+        QVERIFY(reader.isValid());
+        QVERIFY(reader.holdAtMost(4096));
+        QVERIFY(reader.fill());
+        QStringList arguments{"--com1", pty.device()};
+        if (!standardOutput)
+            arguments << "--record" << reader.path();
+        else if (window)
+            arguments << "--record"
+                      << "-";
+        if (!window)
+            arguments.prepend("--no-window");
+        QProcessEnvironment environment = withoutDesktop();
+        if (window) {
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            environment.insert("QT_PLUGIN_PATH", PLUGIN_DIR);
+            environment.insert("QT_QPA_GENERIC_PLUGINS", "pressreceive"); // "Ricevi i dati"
+        }
+        Program program(arguments, environment, {}, standardOutput ? reader.path() : QString());
+        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(program.pid(), pty.device()), kPatienceMs);
+        const QStringList locks = lockFilesOf(pty.device());
+        PacedLine line(pty);
+        line.send(QByteArray("\x16"
+                             "F")
+                      .repeated(3));
+        QTRY_COMPARE_WITH_TIMEOUT(line.sent(), 6, kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), signal), 0);
+        QCOMPARE(program.ended(), 0);
+        for (const QString& lock : locks)
+            QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock + " stayed behind"));
+        QVERIFY(!program.err.contains("Impossibile"));
+    }
+
+    // One program per record: of several started at once on one new file,
+    // one records and writes the header; each other one is refused, told
+    // which program holds the record.
+    void oneProgramPerRecord()
+    {
+        QTemporaryDir dir;
+        const QString record = dir.filePath("record.csv");
+        constexpr int kStarted = 6;
+        std::array<PtyPair, kStarted> ptys;
+        std::vector<std::unique_ptr<Program>> programs;
+        for (const PtyPair& pty : ptys)
+            programs.push_back(std::make_unique<Program>(
+                QStringList{"--no-window", "--com1", pty.device(), "--record", record},
+                withoutDesktop()));
+        const auto running = [&programs] {
+            return std::count_if(programs.begin(), programs.end(), [](const auto& program) {
+                return program->process.state() != QProcess::NotRunning;
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, kPatienceMs);
+        Program* recording = nullptr;
+        QList<Program*> refused;
+        for (const auto& program : programs) {
+            if (program->process.state() != QProcess::NotRunning) {
+                recording = program.get();
+            } else {
+                QCOMPARE(program->ended(), 2);
+                refused << program.get();
+            }
+        }
+        QVERIFY(recording);
+        QCOMPARE(refused.size(), kStarted - 1);
+        const QString said = QStringLiteral("sorvane: Impossibile aprire il registro %1: lo sta "
+                                            "già scrivendo sorvane (PID %2).\n")
+                                 .arg(record)
+                                 .arg(recording->pid());
+        for (Program* program : refused)
+            QCOMPARE(QString::fromLocal8Bit(program->err), said);
+        QTRY_VERIFY_WITH_TIMEOUT(contentsOf(record).contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QCOMPARE(::kill(pid_t(recording->pid()), SIGTERM), 0);
+        QCOMPARE(recording->ended(), 0);
+        QCOMPARE(changesIn(contentsOf(record)),
+                 (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
+    }
+
+    // A record deleted or moved away while recording (log rotation): the
+    // next line goes into a new file of that name, with its header, and the
+    // program says so once.
+    void recordMovedAway()
+    {
+        PtyPair pty;
+        QTemporaryDir dir;
+        const QString record = dir.filePath("record.csv");
+        Program program({"--no-window", "--com1", pty.device(), "--record", record},
+                        withoutDesktop());
+        QTRY_VERIFY_WITH_TIMEOUT(contentsOf(record).contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QVERIFY(QFile::rename(record, record + ".1"));
+        PacedLine line(pty);
+        line.send(QByteArray("\x16"
+                             "F")
+                      .repeated(15));
+        QTRY_VERIFY_WITH_TIMEOUT(contentsOf(record).contains(kIdle), kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        QCOMPARE(changesIn(contentsOf(record + ".1")), QList<QByteArray>{"COM 1,Porta aperta"});
+        QCOMPARE(
+            changesIn(contentsOf(record)),
+            (QList<QByteArray>{"Dispositivo 1,Accende", kIdle.trimmed(), "COM 1,Porta chiusa"}));
+        QCOMPARE(QString::fromLocal8Bit(program.err),
+                 QStringLiteral("sorvane: Il registro %1 è stato cancellato o sostituito: la "
+                                "registrazione continua in un nuovo file %1.\n")
+                     .arg(record));
     }
 
     // The port that will not open: the reason in the record, and an end that
@@ -192,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 1);
         QVERIFY2(changes[0].startsWith(
                      "COM 1,\"Impossibile aprire /nonexistent/sorvane-record: il dispositivo "
-                     "non esiste."),
+                     "non esiste"),
                  changes[0]);
         QVERIFY(program.err.contains("sorvane: Impossibile aprire /nonexistent/sorvane-record"));
     }

@@ -1,8 +1,8 @@
 #include "CpuTime.h"
 #include "FakeLineKeeper.h"
 #include "FakeSerialLine.h"
-#include "MSComm.h"
 #include "PtyPair.h"
+#include "SerialComponent.h"
 
 #include "DeviceNames.h"
 
@@ -13,8 +13,7 @@
 
 #include <cerrno>
 #include <unistd.h>
-
-Q_DECLARE_METATYPE(PortFailure::Kind)
+#include <utility>
 
 namespace {
 
@@ -26,28 +25,45 @@ QByteArray allByteValues()
     return bytes;
 }
 
-using Kind = PortFailure::Kind;
-
 // What the component said about its failures.
 struct Failures {
     QList<PortFailure> said;
-    explicit Failures(MSComm& comm)
+    explicit Failures(SerialComponent& comm)
     {
-        QObject::connect(&comm, &MSComm::failed, &comm,
+        QObject::connect(&comm, &SerialComponent::failed, &comm,
                          [this](const PortFailure& failure) { said << failure; });
     }
     QString last() const
     {
         if (said.isEmpty())
             return "none";
-        return QString("kind %1 on %2").arg(int(said.last().kind())).arg(said.last().device);
+        return QString("kind %1 on %2").arg(said.last().what.index()).arg(said.last().device);
     }
+};
+
+// A link named by bytes, removed with the object: Qt removes a folder by
+// names it can decode, and would leave one that is not UTF-8 behind.
+struct LinkByBytes {
+    QByteArray name;
+    bool made;
+    LinkByBytes(const QString& target, QByteArray linkName)
+        : name(std::move(linkName)),
+          made(::symlink(target.toLocal8Bit().constData(), name.constData()) == 0)
+    {
+    }
+    ~LinkByBytes()
+    {
+        if (made)
+            ::unlink(name.constData());
+    }
+    LinkByBytes(const LinkByBytes&) = delete;
+    LinkByBytes& operator=(const LinkByBytes&) = delete;
 };
 
 // COM 1 on the device end of a fresh pty pair, at the line's settings.
 struct Line {
     PtyPair pty;
-    MSComm comm;
+    SerialComponent comm;
     Failures failures{comm};
 
     Line()
@@ -68,7 +84,7 @@ struct Line {
 struct FakeLine {
     FakeSerialLine* line = new FakeSerialLine;
     FakeLineKeeper* keeper = new FakeLineKeeper;
-    MSComm comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
+    SerialComponent comm{std::unique_ptr<SerialLine>(line), std::unique_ptr<LineKeeper>(keeper)};
     Failures failures{comm};
 
     FakeLine()
@@ -145,7 +161,8 @@ private Q_SLOTS:
         Line line;
         QTemporaryDir links;
         const QByteArray name = QFile::encodeName(links.path()) + "/com\xe8\xff";
-        QCOMPARE(::symlink(line.pty.device().toLocal8Bit().constData(), name.constData()), 0);
+        const LinkByBytes link(line.pty.device(), name);
+        QVERIFY(link.made);
         line.comm.setPortConfiguration({.com1 = PortChoice{deviceNameFromBytes(name)}});
         QCOMPARE(deviceNameBytes(line.comm.device()), name);
         QVERIFY2(line.open(), qPrintable(line.failures.last()));
@@ -167,7 +184,7 @@ private Q_SLOTS:
     void signalsArrivals()
     {
         Line line;
-        QSignalSpy arrived(&line.comm, &MSComm::dataArrived);
+        QSignalSpy arrived(&line.comm, &SerialComponent::dataArrived);
         QVERIFY(line.open());
         QVERIFY(line.pty.send("x"));
         QVERIFY(arrived.wait(2000));
@@ -187,15 +204,17 @@ private Q_SLOTS:
 
     void missingDeviceStaysClosed()
     {
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com2 = PortChoice{"/nonexistent/ttyUSB9"}});
         Failures failures(comm);
         QVERIFY(comm.setCommPort(2));
         comm.setPortOpen(true);
         QVERIFY(!comm.portOpen());
         QCOMPARE(failures.said.size(), 1); // said before the open returned
-        QCOMPARE(failures.said[0].kind(), Kind::Missing);
+        QVERIFY(failures.said[0].is<PortFailure::Missing>());
         QCOMPARE(failures.said[0].device, "/nonexistent/ttyUSB9");
+        // The reason is about COM 2, and names it.
+        QCOMPARE(std::get<PortFailure::Missing>(failures.said[0].what).port, 2);
         QCOMPARE(comm.device(), "/nonexistent/ttyUSB9");
     }
 
@@ -203,13 +222,13 @@ private Q_SLOTS:
     {
         Line line;
         QVERIFY(line.open());
-        MSComm second;
+        SerialComponent second;
         second.setPortConfiguration(line.comm.portConfiguration());
         Failures failures(second);
         second.setPortOpen(true);
         QVERIFY(!second.portOpen());
         QCOMPARE(failures.said.size(), 1); // our flock() holds: known at once
-        QCOMPARE(failures.said[0].kind(), Kind::HeldByFlock);
+        QVERIFY(failures.said[0].is<PortFailure::HeldByFlock>());
         QCOMPARE(std::get<PortFailure::HeldByFlock>(failures.said[0].what).holder.pid,
                  QCoreApplication::applicationPid());
         QCOMPARE(failures.said[0].device, line.pty.device());
@@ -231,7 +250,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
         const QByteArray line = sender.readLine().trimmed();
         QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com1 = PortChoice{QString::fromLocal8Bit(line.mid(7))}});
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
@@ -262,7 +281,7 @@ private Q_SLOTS:
         line.pty.closeFarEnd();
         QTRY_VERIFY_WITH_TIMEOUT(!line.comm.portOpen(), 1000);
         QCOMPARE(line.failures.said.size(), 1);
-        QCOMPARE(line.failures.said[0].kind(), Kind::LineLost);
+        QVERIFY(line.failures.said[0].is<PortFailure::LineLost>());
         QCOMPARE(line.failures.said[0].device, line.pty.device());
 
         // Closed, the port no longer wakes the program: a second of waiting
@@ -287,7 +306,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(true); // during the look: changes nothing
         QVERIFY(!fake.comm.portOpen());
@@ -305,7 +324,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.comm.setPortOpen(false);
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
@@ -334,7 +353,7 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.keeper->answersAtOnce = false;
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
         fake.comm.setPortOpen(true);
         fake.keeper->answer(PortFailure::HeldOpen{{"minicom", 4242}});
         QVERIFY(!fake.comm.portOpen());
@@ -342,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(fake.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "release"}));
         QCOMPARE(opened.size(), 0);
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::HeldOpen);
+        QVERIFY(fake.failures.said[0].is<PortFailure::HeldOpen>());
         QCOMPARE(std::get<PortFailure::HeldOpen>(fake.failures.said[0].what).holder.pid, 4242);
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
@@ -356,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!fake.comm.isOpening());
         QCOMPARE(fake.line->calls, QStringList());
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::Console);
+        QVERIFY(fake.failures.said[0].is<PortFailure::Console>());
     }
 
     // Another program opens the line while we receive: said once, the port
@@ -365,19 +384,17 @@ private Q_SLOTS:
     {
         FakeLine fake;
         fake.comm.setPortOpen(true);
-        QSignalSpy warned(&fake.comm, &MSComm::warned);
-        QSignalSpy opened(&fake.comm, &MSComm::opened);
-        const PortFailure other = PortFailure::AlsoOpened{{"cat", 77}};
+        QSignalSpy warned(&fake.comm, &SerialComponent::warned);
+        QSignalSpy opened(&fake.comm, &SerialComponent::opened);
+        const PortWarning other{{}, {"cat", 77}};
         fake.keeper->othersOpen(other);
         QCOMPARE(warned.size(), 1);
-        const auto said = warned[0][0].value<PortFailure>();
-        QCOMPARE(said.kind(), Kind::AlsoOpened);
-        QCOMPARE(std::get<PortFailure::AlsoOpened>(said.what).holder.pid, 77);
+        const auto said = warned[0][0].value<PortWarning>();
+        QCOMPARE(said.holder.pid, 77);
         QCOMPARE(said.device, "/nonexistent/ttyUSB0");
         QVERIFY(fake.comm.portOpen());
-        const PortFailure warning = fake.comm.warning().value_or(PortFailure());
-        QCOMPARE(warning.kind(), Kind::AlsoOpened);
-        QCOMPARE(std::get<PortFailure::AlsoOpened>(warning.what).holder.pid, 77);
+        QVERIFY(fake.comm.warning());
+        QCOMPARE(fake.comm.warning()->holder.pid, 77);
         fake.line->arrive("abc");
         QCOMPARE(fake.comm.input(), "abc");
 
@@ -428,7 +445,7 @@ private Q_SLOTS:
         QCOMPARE(fake.keeper->calls.last(), "release"); // the line is let go
 
         QCOMPARE(fake.failures.said.size(), 1);
-        QCOMPARE(fake.failures.said[0].kind(), Kind::LineLost);
+        QVERIFY(fake.failures.said[0].is<PortFailure::LineLost>());
         QCOMPARE(fake.failures.said[0].device, "/nonexistent/ttyUSB0");
     }
 
@@ -447,22 +464,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("qtError");
         QTest::addColumn<int>("systemError");
-        QTest::addColumn<PortFailure::Kind>("kind");
+        QTest::addColumn<PortFailure>("kind"); // a failure of the kind expected
+        using F = PortFailure;
         QTest::newRow("not found")
-            << int(QSerialPort::DeviceNotFoundError) << ENOENT << Kind::Missing;
+            << int(QSerialPort::DeviceNotFoundError) << ENOENT << F(F::Missing{});
         QTest::newRow("no such device behind the name")
-            << int(QSerialPort::DeviceNotFoundError) << 0 << Kind::Missing;
+            << int(QSerialPort::DeviceNotFoundError) << 0 << F(F::Missing{});
         QTest::newRow("exclusive open of another program")
-            << int(QSerialPort::PermissionError) << EBUSY << Kind::HeldExclusive;
+            << int(QSerialPort::PermissionError) << EBUSY << F(F::HeldExclusive{});
         QTest::newRow("no permission")
-            << int(QSerialPort::PermissionError) << EACCES << Kind::NoPermission;
-        QTest::newRow("a system error") << int(QSerialPort::ResourceError) << EIO << Kind::Other;
+            << int(QSerialPort::PermissionError) << EACCES << F(F::NoPermission{});
+        QTest::newRow("a system error") << int(QSerialPort::ResourceError) << EIO << F(F::Other{});
     }
     void refusedOpenSaysWhatTheSystemSaid()
     {
         QFETCH(int, qtError);
         QFETCH(int, systemError);
-        QFETCH(PortFailure::Kind, kind);
+        QFETCH(PortFailure, kind);
         FakeLine fake;
         fake.line->refusal =
             SerialLine::OpenError{QSerialPort::SerialPortError(qtError), systemError};
@@ -471,14 +489,14 @@ private Q_SLOTS:
         QCOMPARE(fake.line->calls, QStringList{"open /nonexistent/ttyUSB0 300"}); // no DTR
         QCOMPARE(fake.failures.said.size(), 1);
         const PortFailure& failure = fake.failures.said[0];
-        QCOMPARE(failure.kind(), kind);
+        QCOMPARE(failure.what.index(), kind.what.index());
         QCOMPARE(failure.device, "/nonexistent/ttyUSB0");
-        if (kind == Kind::Other) {
+        if (kind.is<PortFailure::Other>()) {
             const auto& other = std::get<PortFailure::Other>(failure.what);
             QCOMPARE(other.systemError, systemError);
             QCOMPARE(int(other.portError), qtError);
         }
-        if (kind == Kind::HeldExclusive)
+        if (kind.is<PortFailure::HeldExclusive>())
             QCOMPARE(std::get<PortFailure::HeldExclusive>(failure.what).holder.pid,
                      0); // nobody else has it open that we could see
     }

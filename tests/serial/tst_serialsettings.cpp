@@ -1,6 +1,6 @@
-#include "MSComm.h"
 #include "PortConfiguration.h"
 #include "PortName.h"
+#include "SerialComponent.h"
 #include "SerialSettings.h"
 
 #include <QTest>
@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QVERIFY(!parseSerialSettings(text));
-        MSComm comm;
+        SerialComponent comm;
         QVERIFY(comm.setSettings("300,N,8,1"));
         QVERIFY(!comm.setSettings(text));
         QCOMPARE(comm.settings(), "300,N,8,1");
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void initialState()
     {
-        MSComm comm;
+        SerialComponent comm;
         QCOMPARE(comm.commPort(), 1);
         QCOMPARE(comm.settings(), "9600,n,8,1");
         QCOMPARE(comm.inputLen(), 0);
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(deviceForPort(1, none), "/dev/ttyS0");
         QCOMPARE(deviceForPort(2, none), "/dev/ttyS1");
 #endif
-        MSComm comm;
+        SerialComponent comm;
         QVERIFY(!comm.setCommPort(0));
         QVERIFY(comm.setCommPort(2));
         QCOMPARE(comm.commPort(), 2);

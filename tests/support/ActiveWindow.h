@@ -10,7 +10,7 @@
 // so that keys reach the control with the focus.
 struct ActiveWindow {
     ReceptionWindow window{suitePorts()};
-    Form1& form = window.form();
+    MainWindow& form = window.form();
 
     ActiveWindow()
     {

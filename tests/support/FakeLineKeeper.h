@@ -44,7 +44,7 @@ public:
         Q_EMIT lookDone(held);
     }
     // Another program opens the line, or the others let it go.
-    void othersOpen(const std::optional<PortFailure>& other) { Q_EMIT othersChanged(other); }
+    void othersOpen(const std::optional<PortWarning>& other) { Q_EMIT othersChanged(other); }
 
 private:
     bool m_looking = false;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "CommPort.h"
+#include "AbstractSerialComponent.h"
 #include "PortFailure.h"
+#include "PortReason.h"
 #include "ReceptionView.h"
 
 #include <QString>
@@ -15,7 +16,7 @@
 // A port whose arrivals the test makes; every open, close and read goes in
 // the log ("open", "close", "count", "input"). It tells of an open as the
 // serial component does, to whoever listens.
-class FakePort : public CommPort {
+class FakePort : public AbstractSerialComponent {
 public:
     explicit FakePort(QStringList& log) : m_log(log) {}
 
@@ -98,6 +99,12 @@ inline QString lampWords(Lamp lamp)
     return {};
 }
 
+// The device that a failure or a warning is about.
+inline QString deviceOf(const PortReason& reason)
+{
+    return std::visit([](const auto& told) { return told.device; }, reason);
+}
+
 // The window's box and lamps; every lamp write goes in the log, as
 // "device 1 on: lit" or "device 1 on: out", and every word of the port, as
 // "port: open", "port: closed", or "port: closed, why: /dev/ttyUSB0" with the
@@ -108,7 +115,7 @@ public:
 
     QString shown; // the text last shown
     std::array<bool, 5> lit{};
-    std::optional<PortFailure> reason; // the port's reason last told
+    std::optional<PortReason> reason; // the port's reason last told
 
     bool isLit(Lamp lamp) const { return lit[static_cast<int>(lamp)]; }
     void showReceivedText(const QString& text) override { shown = text; }
@@ -117,12 +124,12 @@ public:
         lit[static_cast<int>(lamp)] = on;
         m_log << lampWords(lamp) + (on ? ": lit" : ": out");
     }
-    void showPort(bool open, const std::optional<PortFailure>& why) override
+    void showPort(bool open, const std::optional<PortReason>& why) override
     {
         lit[static_cast<int>(Lamp::PortOpen)] = open;
         reason = why;
         m_log << QString("port: ") + (open ? "open" : "closed") +
-                     (why ? ", why: " + why->device : QString());
+                     (why ? ", why: " + deviceOf(*why) : QString());
     }
 
 private:

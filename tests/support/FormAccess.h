@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Form1.h"
-#include "MSComm.h"
-#include "Shape.h"
+#include "LampWidget.h"
+#include "MainWindow.h"
+#include "SerialComponent.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 // a lamp by the name a screen reader gives it, the box by its label), or by
 // their names in the form, where a test is about the form itself.
 struct FormAccess {
-    Form1& form;
+    MainWindow& form;
 
     // The lamps' names, as the captions of the panel give them.
     static constexpr const char* kPortLamp = "Porta seriale del PC";
@@ -38,9 +38,9 @@ struct FormAccess {
     // Clicks the button or option of that caption, as a user does.
     void press(const QString& caption) const { click(captioned(caption)); }
     // The lamp that a screen reader calls so.
-    Shape* lampCalled(const QString& name) const
+    LampWidget* lampCalled(const QString& name) const
     {
-        for (Shape* lamp : form.findChildren<Shape*>())
+        for (LampWidget* lamp : form.findChildren<LampWidget*>())
             if (lamp->accessibleName() == name)
                 return lamp;
         qFatal("no lamp %s", qPrintable(name));
@@ -74,9 +74,9 @@ struct FormAccess {
     }
     QPushButton* button(const char* name) const { return get<QPushButton>(name); }
     QRadioButton* option(const char* name) const { return get<QRadioButton>(name); }
-    Shape* lamp(const char* name) const { return get<Shape>(name); }
+    LampWidget* lamp(const char* name) const { return get<LampWidget>(name); }
     QLineEdit* text9() const { return get<QLineEdit>("Text9"); }
-    MSComm* comm1() const { return get<MSComm>("MSComm1"); }
+    SerialComponent* comm1() const { return get<SerialComponent>("MSComm1"); }
 
     // COM n stands for this device from the next opening on, as if the
     // program had been started with --comN DEVICE.

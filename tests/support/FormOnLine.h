@@ -2,6 +2,7 @@
 
 #include "AccessibleFactory.h"
 #include "FormAccess.h"
+#include "Messages.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
 #include "SuitePorts.h"
@@ -21,7 +22,7 @@ struct FormOnLine {
 
     std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
     std::unique_ptr<ReceptionWindow> window;
-    Form1* form = nullptr; // the window's form
+    MainWindow* form = nullptr; // the window's form
 
     // Makes the lines and shows the window; false if it did not come up.
     [[nodiscard]] bool start(Lines lines = Lines::Own)
@@ -36,7 +37,8 @@ struct FormOnLine {
         }
         installAccessibleFactory(); // as the program does
         m_ports = suitePorts();
-        window = std::make_unique<ReceptionWindow>(m_ports);
+        window = std::make_unique<ReceptionWindow>(m_ports, nullptr,
+                                                   Messages(QStringLiteral("sorvane")).sayer());
         form = &window->form();
         form->show();
         return QTest::qWaitForWindowExposed(form);

@@ -3,7 +3,10 @@
 #include "Transmitter.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -79,12 +82,47 @@ QByteArray readUntil(int fd, const std::function<bool(const QByteArray&)>& enoug
     return received;
 }
 
+// Whether the process holds the master of the pseudo-terminal /dev/pts/N
+// named by the device.
+bool holdsMasterOf(qint64 pid, const QByteArray& device)
+{
+    const QByteArray index = device.mid(int(std::strlen("/dev/pts/")));
+    const QString folder = QStringLiteral("/proc/%1/").arg(pid);
+    const QDir fds(folder + "fd");
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFileInfo(fds.filePath(fd)).symLinkTarget().endsWith("ptmx"))
+            continue;
+        QFile info(folder + "fdinfo/" + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("tty-index:") && line.mid(10).trimmed() == index)
+                return true;
+    }
+    return false;
+}
+
+// The device end of the sender's own pty, opened only while the sender holds
+// its master: a sender that has ended let its number go, and the same name
+// may by then be another program's line (another test's, beside this one).
+int openSendersDevice(const QProcess& sender, const QByteArray& device)
+{
+    if (!holdsMasterOf(sender.processId(), device))
+        return -1;
+    const int fd = ::open(device.constData(), O_RDONLY | O_NOCTTY);
+    if (fd >= 0 && !holdsMasterOf(sender.processId(), device)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A receiver on the device end of the sender's own pty, raw as the program
 // sets it; closed when it goes.
 struct DeviceEnd {
     int fd = -1;
-    explicit DeviceEnd(const QByteArray& device)
-        : fd(::open(device.constData(), O_RDONLY | O_NOCTTY))
+    DeviceEnd(const QProcess& sender, const QByteArray& device)
+        : fd(openSendersDevice(sender, device))
     {
         termios settings{};
         if (fd >= 0 && ::tcgetattr(fd, &settings) == 0) {
@@ -326,8 +364,8 @@ private Q_SLOTS:
 
         const QByteArray pattern = telegrams("FZ");
         for (int session = 1; session <= 2; ++session) {
-            const int fd = ::open(device.constData(), O_RDONLY | O_NOCTTY);
-            QVERIFY2(fd >= 0, std::strerror(errno));
+            const int fd = openSendersDevice(sender, device);
+            QVERIFY2(fd >= 0, "the sender no longer holds its pty");
             const auto closeDevice = qScopeGuard([fd] { ::close(fd); });
             termios settings{};
             QCOMPARE(::tcgetattr(fd, &settings), 0);
@@ -361,8 +399,8 @@ private Q_SLOTS:
         QProcess sender;
         const QByteArray device = startOnOwnPty(sender, {"--repeat", "F"});
         QVERIFY(!device.isEmpty());
-        auto look = std::make_unique<DeviceEnd>(device);
-        DeviceEnd port(device);
+        auto look = std::make_unique<DeviceEnd>(sender, device);
+        DeviceEnd port(sender, device);
         QVERIFY(look->fd >= 0 && port.fd >= 0);
         look.reset();
 
@@ -393,7 +431,7 @@ private Q_SLOTS:
         QProcess sender;
         const QByteArray device = startOnOwnPty(sender, arguments);
         QVERIFY(!device.isEmpty());
-        DeviceEnd receiver(device);
+        DeviceEnd receiver(sender, device);
         QVERIFY2(receiver.fd >= 0, std::strerror(errno));
 
         // Nothing read until the whole script waits on the line.
@@ -421,7 +459,7 @@ private Q_SLOTS:
         QProcess sender;
         const QByteArray device = startOnOwnPty(sender, {"--fast", "1000ms", "F*100"});
         QVERIFY(!device.isEmpty());
-        DeviceEnd receiver(device);
+        DeviceEnd receiver(sender, device);
         QVERIFY(receiver.fd >= 0);
         QTRY_COMPARE_WITH_TIMEOUT(receiver.waiting(), 200, kPatienceMs);
         if (closes)
@@ -452,9 +490,30 @@ private Q_SLOTS:
         QCOMPARE(sender.exitCode(), 0);
     }
 
-    // Asked for, the usage goes to standard output and is no mistake.
+    // Asked for, the usage goes to standard output and is no mistake; it
+    // explains every option, the line that --pty prints, the words of a
+    // script and the command characters.
+    void printsHelp_data()
+    {
+        QTest::addColumn<QByteArray>("explains");
+        QTest::newRow("--device") << QByteArray("--device PATH  sends on the serial device PATH");
+        QTest::newRow("--pty") << QByteArray("--pty          makes a virtual line");
+        QTest::newRow("the DEVICE line") << QByteArray("DEVICE /dev/pts/N");
+        QTest::newRow("what the DEVICE line names")
+            << QByteArray("naming the device end that the receiver opens");
+        QTest::newRow("--repeat") << QByteArray("--repeat       plays the script again");
+        QTest::newRow("--fast") << QByteArray("--fast         sends without the 300 bit/s");
+        QTest::newRow("--help") << QByteArray("--help         prints this help");
+        QTest::newRow("one telegram") << QByteArray("C      one telegram");
+        QTest::newRow("N telegrams") << QByteArray("C*N    N telegrams of C");
+        QTest::newRow("a pause") << QByteArray("NNNms  a pause");
+        QTest::newRow("F and P") << QByteArray("F  device 1 switched on     P  device 1 switched off");
+        QTest::newRow("Z and d") << QByteArray("Z  device 2 switched on     d  device 2 switched off");
+        QTest::newRow("the exit status") << QByteArray("Exit status: 0 when");
+    }
     void printsHelp()
     {
+        QFETCH(QByteArray, explains);
         QProcess sender;
         sender.start(SENDER_PATH, {"--help"});
         QVERIFY(sender.waitForFinished(kPatienceMs));
@@ -465,6 +524,7 @@ private Q_SLOTS:
         QVERIFY2(usage.startsWith("usage: sorvane-sender (--device PATH | --pty) [--repeat] "
                                   "[--fast] WORD...\n"),
                  usage.constData());
+        QVERIFY2(usage.contains(explains), usage.constData());
     }
 
     // Refused starts send nothing: not a character on the line, no DEVICE line.

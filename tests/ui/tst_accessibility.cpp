@@ -32,7 +32,7 @@ QString description(QObject* object)
 struct Listener {
     QStringList heard;
 
-    void listenTo(Shape* lamp)
+    void listenTo(LampWidget* lamp)
     {
         lamp->setAnnounce([this](QAccessibleEvent* event) {
             const QString what = event->type() == QAccessible::DescriptionChanged
@@ -133,8 +133,8 @@ private Q_SLOTS:
         QFETCH(Lamp, lamp);
         QFETCH(bool, lit);
         QFETCH(QString, state);
-        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
-        shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        shape->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
         QCOMPARE(description(shape), state);
     }
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QTest::addColumn<Lamp>("lamp");
         QTest::addColumn<QList<int>>("fillSettings");
         QTest::addColumn<QStringList>("heard");
-        constexpr int lit = Shape::kFilled, out = Shape::kTransparent;
+        constexpr int lit = LampWidget::kFilled, out = LampWidget::kTransparent;
         QTest::newRow("device lamp")
             << Lamp::Device1On << QList<int>{out, lit, lit, lit, out, out}
             << QStringList{"Dispositivo 1, Accende: acceso", "Dispositivo 1, Accende: spento"};
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QFETCH(Lamp, lamp);
         QFETCH(QList<int>, fillSettings);
         QFETCH(QStringList, heard);
-        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
         Listener listener;
         listener.listenTo(shape);
         for (const int setting : fillSettings)
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         // COM 1 names a device that does not exist.
         FormAccess ui{*m_form};
-        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        LampWidget* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         Listener listener;
         listener.listenTo(portLamp);
         ui.receive();
@@ -229,7 +229,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ReceptionWindow> m_window;
-    Form1* m_form = nullptr; // the window's form
+    MainWindow* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestAccessibility)

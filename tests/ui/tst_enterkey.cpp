@@ -75,7 +75,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ActiveWindow> m_window;
-    Form1* m_form = nullptr; // the window's form
+    MainWindow* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestEnterKey)

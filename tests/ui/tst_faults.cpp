@@ -71,7 +71,7 @@ bool isNewestFirstOf(const QString& text, const QByteArray& sent)
 // holding the device.
 int holdDevice(const QByteArray&)
 {
-    MSComm comm;
+    SerialComponent comm;
     comm.setPortConfiguration(suitePorts());
     comm.setPortOpen(true);
     const bool looked = QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         FormAccess ui{*m_line.form};
         ui.receive();
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
         const QString why = ui.lampCalled(FormAccess::kPortLamp)->toolTip();
         qInfo("tool tip: %s", qPrintable(why));
@@ -230,10 +230,10 @@ private Q_SLOTS:
             m_line.form->close();
         QVERIFY(!m_line.form->isVisible());
 
-        MSComm next; // another program, at once
+        SerialComponent next; // another program, at once
         next.setPortConfiguration(suitePorts());
         QList<PortFailure> failures;
-        connect(&next, &MSComm::failed, this,
+        connect(&next, &SerialComponent::failed, this,
                 [&](const PortFailure& failure) { failures << failure; });
         next.setPortOpen(true);
         QTRY_VERIFY(next.portOpen());

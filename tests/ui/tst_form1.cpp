@@ -55,10 +55,10 @@ private Q_SLOTS:
         QVERIFY(ui.text9()->text().isEmpty());
         QCOMPARE(m_form->focusWidget(), ui.text9());
         for (const char* lamp : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
-            QCOMPARE(ui.lamp(lamp)->fillStyle(), Shape::kTransparent);
+            QCOMPARE(ui.lamp(lamp)->fillStyle(), LampWidget::kTransparent);
         QVERIFY(ui.get<QTimer>("Timer1")->isActive());
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
-        QCOMPARE(ui.get<MSComm>("MSComm1")->settings(), "300,N,8,1");
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
+        QCOMPARE(ui.get<SerialComponent>("MSComm1")->settings(), "300,N,8,1");
         QCOMPARE(ui.text9()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(m_form->windowIcon().availableSizes().size(),
                  programIcon().availableSizes().size());
@@ -169,7 +169,7 @@ private Q_SLOTS:
             for (const int key : arrows)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QCOMPARE(ui.option(port == 1 ? "Option1" : "Option2")->isChecked(), true);
-            QCOMPARE(ui.get<MSComm>("MSComm1")->commPort(), port);
+            QCOMPARE(ui.get<SerialComponent>("MSComm1")->commPort(), port);
             ui.text9()->setFocus();
         }
         QStringList seen{QApplication::focusWidget()->objectName()};
@@ -203,8 +203,8 @@ private Q_SLOTS:
         QFETCH(bool, lit);
         QFETCH(QColor, inside);
         QFETCH(QColor, rim);
-        Shape* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
-        shape->setFillStyle(lit ? Shape::kFilled : Shape::kTransparent);
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        shape->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
         const QImage image = m_form->grab().toImage();
         const QRect box = shape->geometry();
         const int side = qMin(box.width(), box.height());
@@ -229,7 +229,7 @@ private Q_SLOTS:
         for (QSignalSpy* spy : spies)
             QCOMPARE(spy->count(), 0);
         qDeleteAll(spies);
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
     }
 
     // Before the first "Ricevi i dati" the timer ticks from the window's
@@ -242,7 +242,7 @@ private Q_SLOTS:
         connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
         QList<QSignalSpy*> lampChanges;
         for (const char* name : {"Shape1", "Shape4", "Shape5", "Shape6", "Shape7"})
-            lampChanges << new QSignalSpy(ui.lamp(name), &Shape::fillStyleChanged);
+            lampChanges << new QSignalSpy(ui.lamp(name), &LampWidget::fillStyleChanged);
         const auto deleteSpies = qScopeGuard([&] { qDeleteAll(lampChanges); });
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 45, 10000);
         for (QSignalSpy* spy : lampChanges)
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ReceptionWindow> m_window;
-    Form1* m_form = nullptr; // the window's form
+    MainWindow* m_form = nullptr; // the window's form
 };
 
 QTEST_MAIN(TestForm1)

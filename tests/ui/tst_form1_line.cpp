@@ -119,13 +119,13 @@ private Q_SLOTS:
         auto* timer1 = ui.get<QTimer>("Timer1");
         QCOMPARE(timer1->interval(), 55);
         QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
-        Shape* on1 = ui.lampCalled(FormAccess::kDevice1On);
+        LampWidget* on1 = ui.lampCalled(FormAccess::kDevice1On);
         int ticks = 0;
         // Connected after the window's own handler: at the tick that puts
         // the lamp out, this count still stands at the tick before.
         connect(timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
         std::optional<int> litAt, outAt;
-        connect(on1, &Shape::fillStyleChanged, this,
+        connect(on1, &LampWidget::fillStyleChanged, this,
                 [&] { (on1->isLit() ? litAt : outAt) = ticks; });
         ui.receive();
         receiveOneByOne(ui, (SYN + "F").repeated(5));
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(timer1->isActive());
         ui.receive();
         QVERIFY(!timer1->isActive());
-        Shape* on1 = ui.lampCalled(FormAccess::kDevice1On);
+        LampWidget* on1 = ui.lampCalled(FormAccess::kDevice1On);
         receiveOneByOne(ui, (SYN + "F").repeated(5));
         QVERIFY(on1->isLit());
         QVERIFY(timer1->isActive());
@@ -157,14 +157,14 @@ private Q_SLOTS:
     void steadyStreamHoldsLampThenIdleEndsIt()
     {
         FormAccess ui{*m_line.form};
-        Shape* on1 = ui.lampCalled(FormAccess::kDevice1On);
+        LampWidget* on1 = ui.lampCalled(FormAccess::kDevice1On);
         ui.receive();
         PacedLine line(*m_line.com1);
         line.stream(SYN + "F");
         QTRY_VERIFY_WITH_TIMEOUT(on1->isLit(), 3000);
 
         // Three seconds of telegrams: not one dark tick.
-        QSignalSpy changes(on1, &Shape::fillStyleChanged);
+        QSignalSpy changes(on1, &LampWidget::fillStyleChanged);
         const qint64 until = line.sent() + 90;
         QTRY_VERIFY_WITH_TIMEOUT(line.sent() >= until, 10000);
         QCOMPARE(changes.count(), 0);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         int ticks = 0;
         std::optional<int> outAt;
         connect(ui.get<QTimer>("Timer1"), &QTimer::timeout, this, [&ticks] { ++ticks; });
-        connect(on1, &Shape::fillStyleChanged, this, [&] { outAt = ticks; });
+        connect(on1, &LampWidget::fillStyleChanged, this, [&] { outAt = ticks; });
         line.stop();
         QVERIFY(on1->isLit());
         QTRY_VERIFY_WITH_TIMEOUT(outAt.has_value(), 3000);
@@ -197,7 +197,7 @@ private Q_SLOTS:
 
         ui.press("Blocca  la ricezione");
         QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
-        QVERIFY(!ui.get<MSComm>("MSComm1")->portOpen());
+        QVERIFY(!ui.get<SerialComponent>("MSComm1")->portOpen());
         QCOMPARE(ui.litDeviceLamps(), QStringList{FormAccess::kDevice1On});
         // What arrived before the stop shows at once when the user clicks the box.
         QTest::mouseClick(ui.receivedBox(), Qt::LeftButton);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(ui.captioned("COM 2")->isChecked());
         QVERIFY(!ui.captioned("COM 1")->isChecked());
         QVERIFY(!ui.lampCalled(FormAccess::kPortLamp)->isLit());
-        auto* comm = ui.get<MSComm>("MSComm1");
+        auto* comm = ui.get<SerialComponent>("MSComm1");
         QVERIFY(!comm->portOpen());
         QCOMPARE(comm->commPort(), 2);
 
@@ -275,14 +275,15 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.receive();
-        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        LampWidget* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         QTRY_VERIFY(portLamp->isLit());
-        const PortFailure warning(PortFailure::HeldOpen{{"minicom", 4242}}, m_line.device1());
+        const PortWarning warning{m_line.device1(), {"minicom", 4242}};
         const StderrCapture stderrOutput;
         Q_EMIT ui.comm1()->warned(warning);
-        const QString why =
-            "Attenzione su " + m_line.device1() +
-            ": la linea è già aperta da minicom (PID 4242), senza un file di blocco.";
+        const QString why = "Attenzione su " + m_line.device1() +
+                            ": anche minicom (PID 4242) ha aperto la linea: i due programmi si "
+                            "dividono i caratteri in arrivo e alcuni telegrammi andranno persi. "
+                            "La ricezione continua; va chiuso l'altro programma.";
         QVERIFY(portLamp->isLit());
         QCOMPARE(portLamp->toolTip(), why);
         QCOMPARE(stderrOutput.text(), "sorvane: " + why + "\n");
@@ -299,7 +300,7 @@ private Q_SLOTS:
     {
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, "/nonexistent/ttyUSB7");
-        Shape* portLamp = ui.lampCalled(FormAccess::kPortLamp);
+        LampWidget* portLamp = ui.lampCalled(FormAccess::kPortLamp);
         const StderrCapture stderrOutput;
         ui.receive();
         QVERIFY(!portLamp->isLit());
@@ -325,8 +326,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ui.lampCalled(FormAccess::kDevice2On)->isLit(), 3000);
 
         QList<QSignalSpy*> changes;
-        for (Shape* lamp : m_line.form->findChildren<Shape*>())
-            changes << new QSignalSpy(lamp, &Shape::fillStyleChanged);
+        for (LampWidget* lamp : m_line.form->findChildren<LampWidget*>())
+            changes << new QSignalSpy(lamp, &LampWidget::fillStyleChanged);
         changes << new QSignalSpy(ui.receivedBox(), &QLineEdit::textChanged);
         const auto deleteSpies = qScopeGuard([&] { qDeleteAll(changes); });
         QVERIFY(m_line.com1->send(SYN + "F")); // waiting as "Esci" is pressed
@@ -348,7 +349,7 @@ private:
     // them a moment later, as it shows what arrives.
     void receiveOneByOne(const FormAccess& ui, const QByteArray& characters)
     {
-        QSignalSpy read(ui.get<MSComm>("MSComm1"), &MSComm::dataArrived);
+        QSignalSpy read(ui.get<SerialComponent>("MSComm1"), &SerialComponent::dataArrived);
         for (const char character : characters) {
             const qsizetype before = read.count();
             QVERIFY(m_line.com1->send(QByteArray(1, character)));

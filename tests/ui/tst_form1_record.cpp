@@ -1,10 +1,14 @@
+#include "AppendFile.h"
 #include "FailureText.h"
+#include "FifoReader.h"
 #include "FormAccess.h"
+#include "Messages.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
 #include "ReceptionWindow.h"
 #include "RecordContents.h"
 #include "RecordFile.h"
+#include "RecordWriter.h"
 #include "Recorder.h"
 #include "StderrCapture.h"
 
@@ -22,22 +26,24 @@ constexpr int kPatienceMs = 20'000;
 struct RecordedWindow {
     PtyPair com1, com2;
     std::variant<RecordFile, RecordFailure> opened;
-    const MSComm* comm = nullptr;
+    const SerialComponent* comm = nullptr;
+    RecordWriter writer{std::move(std::get<RecordFile>(opened))};
     Recorder recorder{
-        std::get<RecordFile>(opened),
+        writer,
         {[] { return QDateTime::currentDateTime(); },
          [this] { return comm ? comm->commPort() : 1; },
-         [](const PortFailure& reason, bool open) { return reasonText(reason, open); }}};
+         [](const PortReason& reason) { return reasonText(reason); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
-                           &recorder};
+                           &recorder,
+                           Messages(QStringLiteral("sorvane")).sayer()};
     FormAccess ui{window.form()};
 
     explicit RecordedWindow(const QString& path) : opened(RecordFile::open(path, kRecordHeader))
     {
-        comm = &window.form().comm1();
+        comm = &window.reception().comm1();
         // No idle timeout on the test's own time: its lines are tested on a
         // clock that the test runs.
-        window.form().timer1().stop();
+        window.reception().timer1().stop();
         window.form().show();
     }
 
@@ -82,12 +88,18 @@ private Q_SLOTS:
                                     "Dispositivo 2,Spegne", "COM 2,Porta chiusa"}));
     }
 
-    // A full disk: said once on standard error, and in the port lamp's tool
-    // tip whatever the port does after; the window goes on receiving.
+    // A write that fails (the record's reader gone): said once on standard
+    // error, and in the port lamp's tool tip whatever the port does after;
+    // the window goes on receiving.
     void failedWriteIsSaidOnce()
     {
+        outliveGoneReaders();
+        QTemporaryDir dir;
+        FifoReader reader(dir.filePath("fifo"));
+        QVERIFY(reader.isValid());
         StderrCapture err;
-        RecordedWindow window(QStringLiteral("/dev/full"));
+        RecordedWindow window(reader.path());
+        reader.close();
         window.ui.press("Ricevi i dati");
         QVERIFY(window.portOpens());
         QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
@@ -97,11 +109,31 @@ private Q_SLOTS:
         QVERIFY(window.portOpens());
         QVERIFY(window.showCommand('P', FormAccess::kDevice1Off));
 
-        const QString said =
-            QStringLiteral("Impossibile scrivere il registro /dev/full: il disco è "
-                           "pieno. La ricezione continua, senza registro.");
+        const QString said = QStringLiteral("Impossibile scrivere il registro %1: nessun programma "
+                                            "lo legge più. La ricezione continua, senza registro.")
+                                 .arg(reader.path());
         QCOMPARE(err.text(), "sorvane: " + said + "\n");
         QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
+    }
+
+    // A reader that takes nothing (a full FIFO) never holds the window:
+    // it receives, and "Esci" closes it, the record's last lines given a
+    // short chance.
+    void esciWhateverTheReaderDoes()
+    {
+        QTemporaryDir dir;
+        FifoReader reader(dir.filePath("fifo"));
+        QVERIFY(reader.isValid());
+        QVERIFY(reader.fill());
+        RecordedWindow window(reader.path());
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
+        window.ui.press("Esci");
+        QTRY_VERIFY(!window.window.form().isVisible());
+        QVERIFY(!window.comm->portOpen());
+        window.recorder.finish();
+        QVERIFY(!reader.read().contains("Porta"));
     }
 };
 

@@ -24,7 +24,7 @@ private Q_SLOTS:
         const QString adapter = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
         PortConfiguration ports = suitePorts();
         (port == 1 ? ports.com1 : ports.com2) = PortChoice{adapter};
-        Form1 form(ports);
+        MainWindow form(ports);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FormAccess ui{form};
@@ -58,7 +58,7 @@ private Q_SLOTS:
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         if (activeFirst)
             QAccessible::setActive(true);
-        Form1 form(ports);
+        MainWindow form(ports);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessible::setActive(true);

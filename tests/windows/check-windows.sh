@@ -56,18 +56,45 @@ exe=$build/bin/sorvane.exe
 resources=$(wrestool -l "$exe")
 grep -q 'language=1040 \[type=group_icon' <<<"$resources" || fail "no Italian icon: $resources"
 grep -q 'language=1040 \[type=version' <<<"$resources" || fail "no Italian version: $resources"
-icons=$(wrestool -x -t14 "$exe" | icotool -l -)
-for size in 32 16; do
-    grep -q -- "--width=$size --height=$size" <<<"$icons" || fail "no $size x $size icon: $icons"
-done
+# has_icon_sizes FILE WHAT: FILE's icon has a picture at every size Windows shows.
+has_icon_sizes() {
+    local icons size
+    icons=$(wrestool -x -t14 "$1" | icotool -l -)
+    for size in 16 24 32 48 256; do
+        grep -q -- "--width=$size --height=$size" <<<"$icons" || fail "$2: no $size x $size icon: $icons"
+    done
+}
+has_icon_sizes "$exe" "the program file"
 version=$(wrestool -x --raw -t16 "$exe" | strings -el)
 for entry in ProductName Sorvane ProductVersion 1.00 FileVersion LegalCopyright 'Licenza MIT'; do
     grep -qx -- "$entry" <<<"$version" || fail "the version record lacks $entry: $version"
 done
-echo "PASS: the program file carries its icon (32 x 32, 16 x 16) and its version, in Italian"
+echo "PASS: the program file carries its icon (16, 24, 32, 48 and 256 pixels) and its version, in Italian"
+
+# The installer has a version record of its own, in English and in Italian,
+# and the program's icon.
+resources=$(wrestool -l "$installer")
+for language in 1033 1040; do
+    grep -q "language=$language \[type=version" <<<"$resources" ||
+        fail "the installer has no version record in language $language: $resources"
+done
+version=$(wrestool -x --raw -t16 "$installer" | strings -el)
+for entry in ProductName Sorvane ProductVersion 1.00 FileVersion CompanyName 'The Sorvane developers' \
+    'Sorvane 1.00 installer' 'Installazione di Sorvane 1.00' 'MIT licence' 'Licenza MIT'; do
+    grep -qx -- "$entry" <<<"$version" || fail "the installer's version record lacks $entry: $version"
+done
+has_icon_sizes "$installer" "the installer"
+echo "PASS: the installer carries its own version record, in English and Italian, and the program's icon"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-windows.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# Overrides are separated by semicolons: a comma would join the menu builder
+# to the list before it, and leave it on.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine makes the desktop's menu folders in the home and its server's folder in
+# the temporary one: both of its own, so that it leaves nothing in the user's.
+mkdir "$work/home" "$work/tmp"
+export HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/home/.config \
+    XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
 unset SORVANE_COM1 SORVANE_COM2 QT_QPA_PLATFORM WAYLAND_DISPLAY
 in_private() { "$shared/in-private-dev" "$@"; }
 links_checked() { "$shared/check-com-links" || fail "a COM link leads elsewhere than a pseudo-terminal"; }
@@ -91,7 +118,10 @@ links_checked
 in_private ctest --preset windows || fail "the Windows tests failed under wine"
 links_checked
 
-in_private wine "$installer" /S || fail "the installer failed under wine"
+# The installer speaks the system's language: English here (the Start menu's
+# "Uninstall"), Italian below. /DESKTOP takes the desktop shortcut that it
+# offers, unchosen, on its page of components.
+LC_ALL=C.UTF-8 in_private wine "$installer" /S /DESKTOP || fail "the installer failed under wine"
 folder="$WINEPREFIX/drive_c/Program Files/Sorvane"
 for file in sorvane.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6SerialPort.dll \
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll \
@@ -100,8 +130,27 @@ for file in sorvane.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6S
 done
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvane"
 [ -f "$menu/Sorvane.lnk" ] || fail "no Start-menu entry: $(ls -R "$WINEPREFIX/drive_c/ProgramData")"
-echo "PASS: the installer puts the program, Qt and its plugins in one folder, and a Start-menu entry"
+[ -f "$menu/Uninstall.lnk" ] || fail "no English uninstall entry: $(ls "$menu")"
+desktop="$WINEPREFIX/drive_c/users/Public/Desktop/Sorvane.lnk"
+[ -f "$desktop" ] || fail "no desktop shortcut: $(find "$WINEPREFIX/drive_c/users" -name '*.lnk')"
+echo "PASS: the installer puts the program, Qt and its plugins in one folder, a Start-menu entry and the desktop shortcut asked for"
 (cd "$folder" && find . -type f | sort | sed 's|^\./|  |')
+
+# The entry among the installed programs: its size, folder and icon.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvane'
+entry=$(in_private wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+echo "$entry"
+value_of() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' <<<"$entry"; }
+[ "$(value_of DisplayName)" = "Sorvane 1.00" ] || fail "DisplayName: $entry"
+[ "$(value_of DisplayVersion)" = "1.00" ] || fail "DisplayVersion: $entry"
+[ "$(value_of Publisher)" = "The Sorvane developers" ] || fail "Publisher: $entry"
+[ "$(value_of InstallLocation)" = 'C:\Program Files\Sorvane' ] || fail "InstallLocation: $entry"
+[ "$(value_of DisplayIcon)" = 'C:\Program Files\Sorvane\sorvane.exe,0' ] || fail "DisplayIcon: $entry"
+size=$(($(value_of EstimatedSize)))
+installed=$(du -sk --apparent-size "$folder" | cut -f1)
+((size > installed * 9 / 10 && size < installed * 11 / 10)) ||
+    fail "EstimatedSize $size KiB, where the folder holds $installed KiB"
+echo "PASS: the uninstall entry has its size ($size KiB), its folder and the program's icon"
 program=$folder/sorvane.exe
 
 # --list-ports: what the system lists, and what COM 1 and COM 2 stand for.
@@ -195,8 +244,34 @@ echo "PASS: a COM port that is not there is refused with its reason"
 in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
 uninstalled() { [ ! -e "$folder/sorvane.exe" ] && [ ! -e "$menu/Sorvane.lnk" ]; }
 until_true 60 uninstalled || fail "still installed after the uninstaller: $(ls -R "$folder" "$menu")"
+in_private wineserver -w # the uninstaller's copy has ended
 if [ -d "$folder" ]; then
     left=$(find "$folder" -type f)
     [ -z "$left" ] || fail "the uninstaller left $left"
 fi
+[ ! -e "$desktop" ] || fail "the uninstaller left the desktop shortcut"
 echo "PASS: the uninstaller removes what the installer put there"
+
+# In Italian, as an Italian system has it; then nothing is left of it, not
+# even once the uninstaller's temporary copy has gone with a restart.
+LC_ALL=it_IT.UTF-8 in_private wine "$installer" /S || fail "the installer failed under wine in Italian"
+[ -f "$menu/Disinstalla.lnk" ] || fail "no Italian uninstall entry: $(ls "$menu")"
+[ ! -e "$desktop" ] || fail "a desktop shortcut nobody asked for"
+echo "PASS: the installer speaks Italian on an Italian system, and makes no desktop shortcut unasked"
+LC_ALL=it_IT.UTF-8 in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
+until_true 60 uninstalled || fail "still installed after the Italian uninstaller: $(ls -R "$folder" "$menu")"
+in_private wineserver -w
+in_private wineboot -r >"$work/restart.log" 2>&1 || fail "wine did not restart: $(cat "$work/restart.log")"
+in_private wineserver -w
+for key in "$uninstall_key" 'HKLM\Software\The Sorvane developers' 'HKCU\Software\The Sorvane developers'; do
+    ! in_private wine reg query "$key" >/dev/null 2>&1 || fail "the registry still has $key"
+done
+left=$(find "$WINEPREFIX/drive_c" \( -path "$folder" -o -path "$menu" -o -iname '~nsu*' -o -iname '*sorvane*' \) -print)
+[ -z "$left" ] || fail "left after uninstalling and a restart: $left"
+echo "PASS: nothing is left after uninstalling: no file, no folder, no registry key, no temporary copy"
+
+# Wine's menu builder stays off: no menu entry, desktop file or icon in the
+# home, whose Exec= would start wine outside the private /dev.
+made=$(find "$HOME" -path "$HOME/.cache" -prune -o \( -type f -o -type l \) -print)
+[ -z "$made" ] || fail "wine wrote into its home: $made"
+echo "PASS: wine wrote no menu entry, desktop file or icon into the home"

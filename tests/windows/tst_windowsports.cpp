@@ -1,6 +1,6 @@
 #include "FailureText.h"
 #include "LineGuard.h"
-#include "MSComm.h"
+#include "SerialComponent.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,36 +14,36 @@ class TestWindowsPorts : public QObject {
 private Q_SLOTS:
     void refusalSaysWhy_data()
     {
-        using Kind = PortFailure::Kind;
+        using F = PortFailure;
         QTest::addColumn<int>("systemError");
         QTest::addColumn<int>("portError");
-        QTest::addColumn<PortFailure::Kind>("kind");
+        QTest::addColumn<PortFailure>("kind"); // a failure of the kind expected
         // A port that another program has open: Windows keeps it to that one.
         QTest::newRow("access denied")
-            << int(ERROR_ACCESS_DENIED) << int(QSerialPort::PermissionError) << Kind::InUse;
+            << int(ERROR_ACCESS_DENIED) << int(QSerialPort::PermissionError) << F(F::InUse{});
         QTest::newRow("sharing violation")
-            << int(ERROR_SHARING_VIOLATION) << int(QSerialPort::UnknownError) << Kind::InUse;
+            << int(ERROR_SHARING_VIOLATION) << int(QSerialPort::UnknownError) << F(F::InUse{});
         QTest::newRow("refused, without the system's word")
-            << 0 << int(QSerialPort::PermissionError) << Kind::InUse;
-        QTest::newRow("no such port")
-            << int(ERROR_FILE_NOT_FOUND) << int(QSerialPort::DeviceNotFoundError) << Kind::Missing;
+            << 0 << int(QSerialPort::PermissionError) << F(F::InUse{});
+        QTest::newRow("no such port") << int(ERROR_FILE_NOT_FOUND)
+                                      << int(QSerialPort::DeviceNotFoundError) << F(F::Missing{});
         QTest::newRow("no such port, without the system's word")
-            << 0 << int(QSerialPort::DeviceNotFoundError) << Kind::Missing;
+            << 0 << int(QSerialPort::DeviceNotFoundError) << F(F::Missing{});
         QTest::newRow("a failing device")
-            << int(ERROR_GEN_FAILURE) << int(QSerialPort::UnknownError) << Kind::Other;
+            << int(ERROR_GEN_FAILURE) << int(QSerialPort::UnknownError) << F(F::Other{});
     }
     void refusalSaysWhy()
     {
         QFETCH(int, systemError);
         QFETCH(int, portError);
-        QFETCH(PortFailure::Kind, kind);
+        QFETCH(PortFailure, kind);
         const LineGuard guard(QStringLiteral("COM3"), QStringLiteral("COM3"), LinePlaces{});
         const PortFailure failure =
             guard.openFailure({QSerialPort::SerialPortError(portError), systemError});
-        QCOMPARE(failure.kind(), kind);
-        if (kind == PortFailure::Kind::InUse)
+        QCOMPARE(failure.what.index(), kind.what.index());
+        if (kind.is<PortFailure::InUse>())
             QCOMPARE(failureText(failure), "la porta è in uso da un altro programma.");
-        if (kind == PortFailure::Kind::Other)
+        if (kind.is<PortFailure::Other>())
             QCOMPARE(std::get<PortFailure::Other>(failure.what).systemError, systemError);
     }
 
@@ -58,13 +58,13 @@ private Q_SLOTS:
     void missingPortIsRefusedAsMissing()
     {
         QFETCH(QString, name);
-        MSComm comm;
+        SerialComponent comm;
         comm.setPortConfiguration({.com1 = PortChoice{name}});
-        QSignalSpy failed(&comm, &MSComm::failed);
+        QSignalSpy failed(&comm, &SerialComponent::failed);
         comm.setPortOpen(true);
         QTRY_COMPARE(failed.count(), 1);
         const auto failure = failed.first().first().value<PortFailure>();
-        QCOMPARE(failure.kind(), PortFailure::Kind::Missing);
+        QVERIFY(failure.is<PortFailure::Missing>());
         QCOMPARE(failure.device, name);
         QVERIFY(!comm.portOpen());
     }

@@ -21,6 +21,44 @@ constexpr const char* kUsage =
     "  WORD: C (one telegram: SYN, C), C*N (N telegrams), NNNms (a pause)\n"
     "  e.g.  sorvane-sender --pty --repeat F*15 1500ms P*15 1500ms\n";
 
+// What --help adds to the usage.
+constexpr const char* kHelp =
+    "\n"
+    "Sends command telegrams on a serial line as a far end does, one character\n"
+    "every 1/30 s as at 300 bit/s, to try the receiver on a real line or on a\n"
+    "virtual one.\n"
+    "\n"
+    "Options:\n"
+    "  --device PATH  sends on the serial device PATH (for example /dev/ttyUSB0),\n"
+    "                 set to 300 bit/s, 8 data bits, no parity, 1 stop bit, raw.\n"
+    "  --pty          makes a virtual line (a pseudo-terminal) and sends on it.\n"
+    "                 Its first line on standard output is\n"
+    "                   DEVICE /dev/pts/N\n"
+    "                 naming the device end that the receiver opens\n"
+    "                 (sorvane --com1 /dev/pts/N). What is sent while nobody has\n"
+    "                 that end open is lost, as on a cable; once the script is\n"
+    "                 sent, the sender waits for the receiver to read it, while\n"
+    "                 the receiver keeps reading (5 s at most without a read).\n"
+    "  --repeat       plays the script again and again, until ended (Ctrl-C,\n"
+    "                 SIGTERM).\n"
+    "  --fast         sends without the 300 bit/s pacing.\n"
+    "  --help         prints this help and exits.\n"
+    "\n"
+    "Script words, played in order:\n"
+    "  C      one telegram: the synchronisation character (code 22), then C\n"
+    "  C*N    N telegrams of C, N from 1 to 1000000\n"
+    "  NNNms  a pause of NNN milliseconds, from 1 to 3600000\n"
+    "\n"
+    "Command characters:\n"
+    "  F  device 1 switched on     P  device 1 switched off\n"
+    "  Z  device 2 switched on     d  device 2 switched off\n"
+    "Any other character is sent as it is: the receiver then puts the device\n"
+    "lamps out.\n"
+    "\n"
+    "Exit status: 0 when the script was sent or a signal ended the sender; 1 when\n"
+    "the line cannot be opened or written; 2 for a mistake in the options or the\n"
+    "script.\n";
+
 std::atomic<bool> g_stop{false};
 static_assert(std::atomic<bool>::is_always_lock_free); // so the handler may set it
 
@@ -97,6 +135,7 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
         return 0;
     }
     // The whole script is read before the line is touched: nothing is sent

@@ -17,8 +17,3 @@ QString realDevicePath(const QString& device)
 {
     return device;
 }
-
-QString exampleAdapterDevice()
-{
-    return QStringLiteral("COM3");
-}

@@ -34,5 +34,5 @@ PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
         return missingDevice();
     if (error.kind == QSerialPort::PermissionError)
         return PortFailure::InUse{};
-    return PortFailure::Other{error.systemError, error.kind};
+    return PortFailure::Other{error.systemError, portErrorOf(error.kind)};
 }

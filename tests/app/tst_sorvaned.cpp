@@ -1,0 +1,145 @@
+#include "BuiltProgram.h"
+#include "LineHolders.h"
+
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kPatienceMs = BuiltProgram::kPatienceMs;
+
+// The lines of a record on standard output, without their times.
+QList<QByteArray> changesOf(const QByteArray& record)
+{
+    QList<QByteArray> changes;
+    for (const QByteArray& line : record.split('\n'))
+        if (!line.isEmpty())
+            changes << line.mid(line.indexOf(',') + 1);
+    return changes;
+}
+
+// The telegram sender on a pseudo-terminal of its own, as the cable: the
+// device it names is the line to receive on.
+struct Sender {
+    QProcess process;
+    QString device;
+
+    explicit Sender(const QStringList& words)
+    {
+        process.start(QStringLiteral(SENDER_PATH), QStringList{"--pty", "--repeat"} + words);
+        if (!process.waitForReadyRead(kPatienceMs) || !process.canReadLine())
+            return;
+        const QByteArray line = process.readLine().trimmed();
+        if (line.startsWith("DEVICE "))
+            device = QString::fromLocal8Bit(line.mid(7));
+    }
+    ~Sender()
+    {
+        process.terminate();
+        if (!process.waitForFinished(kPatienceMs))
+            process.kill();
+    }
+};
+
+} // namespace
+
+// The receiver without a window, as sorvaned and `sorvane --no-window` run
+// it: the same reception, the same record, the same ends.
+class TestSorvaned : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receivesAndEndsBySignal_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("signal");
+        const QStringList none;
+        QTest::newRow("sorvaned, SIGTERM") << SORVANED_PATH << none << SIGTERM;
+        QTest::newRow("sorvaned, SIGINT (Ctrl-C)") << SORVANED_PATH << none << SIGINT;
+        QTest::newRow("sorvaned, SIGHUP (terminal closed)") << SORVANED_PATH << none << SIGHUP;
+        QTest::newRow("sorvane --no-window, SIGTERM")
+            << SORVANE_PATH << QStringList{"--no-window"} << SIGTERM;
+    }
+    // Reception starts at once on COM 1, the record goes to standard output,
+    // and a signal ends it with status 0, the port closed and said so.
+    void receivesAndEndsBySignal()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, options);
+        QFETCH(int, signal);
+        Sender sender({"F*15", "1500ms"});
+        QVERIFY(!sender.device.isEmpty());
+        BuiltProgram receiver(program, options + QStringList{"--com1", sender.device},
+                              BuiltProgram::withoutDesktop());
+        const QByteArray idle = "Dispositivi 1 e 2,Spie spente per inattività\n";
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.out.contains(idle), kPatienceMs);
+        QVERIFY(holdsOpen(receiver.pid(), sender.device));
+        QCOMPARE(::kill(pid_t(receiver.pid()), signal), 0);
+        QCOMPARE(receiver.ended(), 0);
+        const QList<QByteArray> changes = changesOf(receiver.out);
+        QVERIFY2(changes.size() >= 4, receiver.out.constData());
+        QCOMPARE(changes.mid(0, 3), (QList<QByteArray>{"COM 1,Porta aperta",
+                                                       "Dispositivo 1,Accende", idle.trimmed()}));
+        QCOMPARE(changes.last(), "COM 1,Porta chiusa");
+        QCOMPARE(receiver.err, QByteArray());
+    }
+
+    void endsAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out"); // what standard output holds
+        QTest::addColumn<QByteArray>("err"); // how standard error begins
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << QByteArray("sorvaned 1.00\n") << QByteArray();
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << QByteArray("Usage: sorvaned [options]\n") << QByteArray();
+        QTest::newRow("--no-window is the window's")
+            << QStringList{"--no-window"} << 2 << QByteArray()
+            << QByteArray("sorvaned: Unknown option 'no-window'.\nUsage: sorvaned [options]\n");
+        QTest::newRow("Qt's options are the window's")
+            << QStringList{"-platform", "offscreen"} << 2 << QByteArray()
+            << QByteArray("sorvaned: Unknown option '-platform'.\n");
+        QTest::newRow("a port that is not there")
+            << QStringList{"--com1", "/nonexistent/sorvaned-com1"} << 1
+            << QByteArray("COM 1,\"Impossibile aprire /nonexistent/sorvaned-com1: il dispositivo "
+                          "non esiste.")
+            << QByteArray("sorvaned: Impossibile aprire /nonexistent/sorvaned-com1: il "
+                          "dispositivo non esiste.");
+    }
+    // What needs no reception, and a port that will not open: the program
+    // ends with the status a script or a service manager reads.
+    void endsAtOnce()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        BuiltProgram receiver(SORVANED_PATH, arguments, BuiltProgram::withoutDesktop());
+        QCOMPARE(receiver.ended(), status);
+        QVERIFY2(out.isEmpty() ? receiver.out.isEmpty() : receiver.out.contains(out),
+                 receiver.out.constData());
+        QVERIFY2(err.isEmpty() ? receiver.err.isEmpty() : receiver.err.startsWith(err),
+                 receiver.err.constData());
+    }
+
+    // The help says what the receiver does, and offers none of the window's
+    // options.
+    void helpOffersNoneOfTheWindows()
+    {
+        BuiltProgram receiver(SORVANED_PATH, {"--help"}, BuiltProgram::withoutDesktop());
+        QCOMPARE(receiver.ended(), 0);
+        const QString help = QString::fromLocal8Bit(receiver.out);
+        QVERIFY2(help.contains("without a window"), qPrintable(help));
+        for (const char* option : {"--com1 <DEVICE>", "--com2 <DEVICE>", "--record <FILE>",
+                                   "--list-ports", "--version", "--help"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        QVERIFY(!help.contains("--no-window"));
+        QVERIFY(!help.contains("-platform"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSorvaned)
+#include "tst_sorvaned.moc"
