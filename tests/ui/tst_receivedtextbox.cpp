@@ -226,30 +226,32 @@ private Q_SLOTS:
     // Given only the front of a long text that it can show, the box looks
     // exactly as a box holding the whole text, whatever the characters and
     // however far the text reaches past the edge. A character of another
-    // font behind the front may move the line: then the box takes it whole.
+    // font behind the front may move the line: then the box takes it whole,
+    // so whether every byte value is cut depends on the font.
     void frontLooksAsTheWholeText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("frontOnly");
+        QTest::addColumn<std::optional<bool>>("frontOnly");
         QString telegrams; // every lamp in turn, newest first, as at the bound
         for (const char command : QByteArray("FPZd").repeated(24))
             telegrams += QString(QChar(command)) + QChar(0x16);
         QString everyByte;
         for (int code = 0; code < 256; ++code)
             everyByte += QChar(char16_t(code));
-        QTest::newRow("telegrams") << telegrams << true;
-        QTest::newRow("every byte value") << everyByte << false;
-        QTest::newRow("wide letters") << QString(192, 'W') << true;
-        QTest::newRow("narrow letters") << QString(192, 'i') << true;
-        QTest::newRow("kerned pairs") << QString("AVTaWaLTYo").repeated(20) << true;
-        QTest::newRow("accented letters") << QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14) << true;
+        QTest::newRow("telegrams") << telegrams << std::optional(true);
+        QTest::newRow("every byte value") << everyByte << std::optional<bool>();
+        QTest::newRow("wide letters") << QString(192, 'W') << std::optional(true);
+        QTest::newRow("narrow letters") << QString(192, 'i') << std::optional(true);
+        QTest::newRow("kerned pairs") << QString("AVTaWaLTYo").repeated(20) << std::optional(true);
+        QTest::newRow("accented letters")
+            << QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14) << std::optional(true);
         QTest::newRow("control characters")
-            << (QString(96, QChar(0x16)) + QString(96, 'x')) << true;
+            << (QString(96, QChar(0x16)) + QString(96, 'x')) << std::optional(true);
     }
     void frontLooksAsTheWholeText()
     {
         QFETCH(QString, text);
-        QFETCH(bool, frontOnly);
+        QFETCH(std::optional<bool>, frontOnly);
         Window w;
         ReceivedTextBox received(w.box, 0ms); // every change shown at once
         QLineEdit whole(&w.window);
@@ -270,7 +272,8 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
         }
-        QCOMPARE(w.box->text().size() < text.size(), frontOnly);
+        if (frontOnly)
+            QCOMPARE(w.box->text().size() < text.size(), *frontOnly);
         QVERIFY(text.startsWith(w.box->text()));
     }
 
