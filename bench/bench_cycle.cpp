@@ -16,7 +16,7 @@ namespace {
 class SteadyPort : public AbstractSerialComponent {
 public:
     bool setCommPort(int) override { return true; }
-    bool setSettings(const QString&) override { return true; }
+    void setSettings(const SerialSettings&) override {}
     void setInputLen(int) override {}
     bool portOpen() const override { return true; }
     void setPortOpen(bool) override {}

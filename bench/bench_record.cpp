@@ -30,7 +30,7 @@ public:
     explicit SteadyPort(bool changing) : m_changing(changing) {}
 
     bool setCommPort(int) override { return true; }
-    bool setSettings(const QString&) override { return true; }
+    void setSettings(const SerialSettings&) override {}
     void setInputLen(int) override {}
     bool portOpen() const override { return true; }
     void setPortOpen(bool) override {}

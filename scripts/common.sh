@@ -32,16 +32,22 @@ SORVANE_BUILD=$(preset_folder)
 # What building and running the program and its tests needs on Debian 12;
 # systemd's pkg-config file names the folder of the system's services.
 SORVANE_PACKAGES=(cmake ninja-build g++ pkgconf systemd qt6-base-dev qt6-serialport-dev
-    fonts-dejavu-core)
+    fonts-dejavu-core libmosquitto-dev)
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus
 # (and leave its files) for a program started outside a desktop session;
 # socat for the pairs of virtual serial lines that most people make with it;
 # a CSV reader, the time zones and systemd's checker for the record and its
-# service.
+# service; and for hearing the window as a blind user does, the screen reader
+# Orca with its speech server, the accessibility bus, a window manager, a
+# private session bus and a tool that presses keys; a broker and its clients
+# for the panel on the network, and openssl for the authority and certificate
+# of its TLS tests.
 SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps xvfb x11-utils
-    weston qt6-wayland dbus-x11 socat python3 tzdata systemd)
+    weston qt6-wayland dbus-x11 socat python3 tzdata systemd
+    orca speech-dispatcher speech-dispatcher-espeak-ng at-spi2-core python3-pyatspi openbox
+    xdotool dbus-daemon mosquitto mosquitto-clients openssl)
 # What the Windows build and its checks need, installed only by them: the
 # MinGW cross compiler, Qt's host tools, the installer's compiler, wine, and
 # an X display with a tool that finds the window on it.

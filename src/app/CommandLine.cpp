@@ -4,6 +4,7 @@
 #include "DeviceNames.h"
 #include "Messages.h"
 #include "PortListing.h"
+#include "PrintableText.h"
 #include "QtOptions.h"
 #include "Version.h"
 
@@ -51,6 +52,30 @@ struct Options {
         QStringLiteral("no-window"),
         QStringLiteral("Receives on COM 1 at once, without a window; the record goes to "
                        "standard output unless --record names a file.")};
+    QCommandLineOption mqtt{
+        QStringLiteral("mqtt"),
+        QStringLiteral("Publishes what the panel shows to the MQTT broker at URL: "
+                       "mqtt://HOST[:PORT] (port 1883) or mqtts://HOST[:PORT] (TLS, port 8883)."),
+        QStringLiteral("URL")};
+    QCommandLineOption mqttTopic{
+        QStringLiteral("mqtt-topic"),
+        QStringLiteral("Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, "
+                       "port, reason, device1 and device2, retained, and PREFIX/events."),
+        QStringLiteral("PREFIX")};
+    QCommandLineOption mqttCredentials{
+        QStringLiteral("mqtt-credentials"),
+        QStringLiteral("Logs into the broker with the lines \"username = NAME\" and "
+                       "\"password = SECRET\" of FILE, which only its owner may read."),
+        QStringLiteral("FILE")};
+    QCommandLineOption mqttCa{
+        QStringLiteral("mqtt-ca"),
+        QStringLiteral("Trusts the mqtts broker whose certificate the authority in FILE signed, "
+                       "instead of the system's authorities."),
+        QStringLiteral("FILE")};
+    QCommandLineOption mqttDiscovery{
+        QStringLiteral("mqtt-discovery"),
+        QStringLiteral("Also publishes Home Assistant's discovery messages, so that a hub shows "
+                       "the two devices and the port by itself.")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
         QStringLiteral("Prints the machine's serial ports, the devices that COM 1 and "
@@ -65,7 +90,8 @@ struct Options {
                                "COM 1 at once;\nthe record goes to standard output unless "
                                "--record names a file.\n\n") +
                 QString::fromLatin1(kChoosingPorts).chopped(1));
-            parser.addOptions({help, version, com1, com2, record, listPorts});
+            parser.addOptions({help, version, com1, com2, record, mqtt, mqttTopic, mqttCredentials,
+                               mqttCa, mqttDiscovery, listPorts});
             return;
         }
         parser.setApplicationDescription(
@@ -73,7 +99,8 @@ struct Options {
             QString::fromLatin1(kChoosingPorts) +
             QStringLiteral("Qt's own options (-platform, -display, -style, ...) work as in any "
                            "Qt\nprogram."));
-        parser.addOptions({help, version, com1, com2, record, noWindow, listPorts});
+        parser.addOptions({help, version, com1, com2, record, noWindow, mqtt, mqttTopic,
+                           mqttCredentials, mqttCa, mqttDiscovery, listPorts});
     }
 
     // The one-letter names, which may stand together after one dash.
@@ -116,7 +143,7 @@ std::optional<QString> unknownWord(const QStringList& arguments, const QString& 
 
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(printableLines(text).toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }
 
@@ -137,8 +164,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, Program program)
         result.error = error;
         return result;
     };
-    const QStringList valued{QStringLiteral("--com1"), QStringLiteral("--com2"),
-                             QStringLiteral("--record")};
+    const QStringList valued{QStringLiteral("--com1"),       QStringLiteral("--com2"),
+                             QStringLiteral("--record"),     QStringLiteral("--mqtt"),
+                             QStringLiteral("--mqtt-topic"), QStringLiteral("--mqtt-credentials"),
+                             QStringLiteral("--mqtt-ca")};
     // Without a window, Qt's options are none of the program's.
     QtOptions qt{{}, arguments, {}};
     if (program == Program::Window)
@@ -167,6 +196,22 @@ CommandLine CommandLine::parse(const QStringList& arguments, Program program)
             return refuse(QStringLiteral("Empty file after '--record'."));
         result.record = file;
     }
+    const std::pair<const QCommandLineOption*, std::optional<QString>*> brokerValues[]{
+        {&options.mqtt, &result.mqtt},
+        {&options.mqttTopic, &result.mqttTopic},
+        {&options.mqttCredentials, &result.mqttCredentials},
+        {&options.mqttCa, &result.mqttCa},
+    };
+    for (const auto& [option, value] : brokerValues) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString given = parser.value(*option);
+        if (given.isEmpty())
+            return refuse(QStringLiteral("Empty %1 after '--%2'.")
+                              .arg(option->valueName(), option->names().constFirst()));
+        *value = given;
+    }
+    result.mqttDiscovery = parser.isSet(options.mqttDiscovery);
 
     if (parser.isSet(options.help))
         result.action = Action::ShowHelp;
@@ -200,7 +245,12 @@ QString CommandLine::helpText(Program program)
     return QStringLiteral("Usage: %1 [options]").arg(name(program)) + text +
            QStringLiteral("\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
                           "  systemctl start sorvane-record@ttyUSB0\n"
-                          "  journalctl -u sorvane-record@ttyUSB0\n");
+                          "  journalctl -u sorvane-record@ttyUSB0\n") +
+           QStringLiteral("\nThe panel on a broker, and what it publishes there:\n"
+                          "  %1 --mqtt mqtt://broker.example\n"
+                          "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n")
+               .arg(program == Program::Receiver ? QStringLiteral("sorvaned")
+                                                 : QStringLiteral("sorvane --no-window"));
 }
 
 QString CommandLine::versionText(Program program)

@@ -30,6 +30,13 @@ struct CommandLine {
     std::optional<QString> com1;   // --com1 DEVICE
     std::optional<QString> com2;   // --com2 DEVICE
     std::optional<QString> record; // --record FILE; "-" is standard output
+    // The panel on an MQTT broker: --mqtt URL, --mqtt-topic PREFIX,
+    // --mqtt-credentials FILE, --mqtt-ca FILE, --mqtt-discovery.
+    std::optional<QString> mqtt;
+    std::optional<QString> mqttTopic;
+    std::optional<QString> mqttCredentials;
+    std::optional<QString> mqttCa;
+    bool mqttDiscovery = false;
     QStringList qtOptions;         // Qt's own (-platform NAME, -reverse), left to QApplication
     QString error;                 // one line, when refused
 

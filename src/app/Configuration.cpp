@@ -1,9 +1,13 @@
 #include "Configuration.h"
 
+#include "BrokerFile.h"
 #include "CommandLine.h"
 #include "DeviceNames.h"
 #include "PortsFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 namespace {
@@ -37,6 +41,29 @@ Configuration Configuration::from(const CommandLine& commandLine, const Environm
     configuration.record = commandLine.record;
     if (!configuration.window && !configuration.record)
         configuration.record = QStringLiteral("-");
+
+    const BrokerFile broker =
+        BrokerFile::readAll(folders.filesNamed(QString::fromLatin1(BrokerFile::kFileName)));
+    configuration.warnings << broker.warnings;
+    const auto either = [](const std::optional<QString>& given,
+                           const std::optional<QString>& inFile) { return given ? given : inFile; };
+    if (const auto url = either(commandLine.mqtt, broker.url)) {
+        configuration.broker = BrokerRequest{
+            *url,
+            either(commandLine.mqttTopic, broker.topic),
+            either(commandLine.mqttCredentials, broker.credentials),
+            either(commandLine.mqttCa, broker.ca),
+            commandLine.mqttDiscovery || broker.discovery.value_or(false),
+        };
+        // A service's login as systemd hands it over (LoadCredential=), in a
+        // file only the service's user reads.
+        const QByteArray handedOver = environment("CREDENTIALS_DIRECTORY");
+        const QString credentials =
+            QDir(QFile::decodeName(handedOver)).filePath(QStringLiteral("mqtt-credentials"));
+        if (!configuration.broker->credentials && !handedOver.isEmpty() &&
+            QFileInfo::exists(credentials))
+            configuration.broker->credentials = credentials;
+    }
     return configuration;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrokerRequest.h"
 #include "PortConfiguration.h"
 #include "PortsFolders.h"
 
@@ -27,6 +28,9 @@ struct Configuration {
     // Where the record of what the panel shows goes ("-": standard output);
     // none: nothing is written.
     std::optional<QString> record;
+    // The broker the panel is published to, from the command line over the
+    // mqtt.conf files beside the ports files; none: nothing is published.
+    std::optional<BrokerRequest> broker;
 
     // --com1 and --com2 win over SORVANE_COM1 and SORVANE_COM2, and those
     // over the ports files in these folders (none unless given); an empty

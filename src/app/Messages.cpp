@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "PrintableText.h"
+
 #include <cstdio>
 
 void Messages::say(const QString& line) const
@@ -9,7 +11,10 @@ void Messages::say(const QString& line) const
 
 void Messages::sayLines(const QString& text) const
 {
-    const QByteArray bytes = (m_program + QStringLiteral(": ") + text).toLocal8Bit();
+    // Names from outside (devices, files, other programs) reach a terminal
+    // as text, never as its commands.
+    const QByteArray bytes =
+        (m_program + QStringLiteral(": ") + printableLines(text)).toLocal8Bit();
     std::fputs(bytes.constData(), stderr);
     std::fflush(stderr);
 }

@@ -10,18 +10,27 @@
 
 namespace {
 
-QString section(const QString& title, const QList<PortRecord>& ports, const QStringList& consoles)
+bool isConsole(const PortListingSources& sources, const QString& device)
+{
+    return sources.consoleOf && !sources.consoleOf(device).isEmpty();
+}
+
+QString consoleMark(const PortListingSources& sources, const QString& device)
+{
+    return isConsole(sources, device) ? QStringLiteral(" (the kernel's console: not opened)")
+                                      : QString();
+}
+
+QString section(const QString& title, const QList<PortRecord>& ports,
+                const PortListingSources& sources)
 {
     QString text = title + QLatin1Char(':');
     if (ports.isEmpty())
         return text + QStringLiteral(" none\n");
     text += QLatin1Char('\n');
     for (const PortRecord& port : ports)
-        text +=
-            QStringLiteral("  ") + describedPath(port.path, port.description) +
-            (consoles.contains(port.name) ? QStringLiteral(" (the kernel's console: not opened)")
-                                          : QString()) +
-            QLatin1Char('\n');
+        text += QStringLiteral("  ") + describedPath(port.path, port.description) +
+                consoleMark(sources, port.path) + QLatin1Char('\n');
     return text;
 }
 
@@ -75,7 +84,10 @@ PortListingSources PortListingSources::ofThisMachine()
     return {machinePorts(), [](const QString&) { return true; }, QString(), {}};
 #else
     return {machinePorts(), [](const QString& device) { return QFileInfo::exists(device); },
-            QStringLiteral("/dev/serial/by-id"), kernelConsoles(QStringLiteral("/"))};
+            QStringLiteral("/dev/serial/by-id"),
+            [consoles = kernelConsoles(QStringLiteral("/"))](const QString& device) {
+                return consoleNameOf(device, consoles);
+            }};
 #endif
 }
 
@@ -86,23 +98,31 @@ QString portListing(const Configuration& configuration, const PortListingSources
     others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
 
     QString text =
-        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), sources.consoles);
+        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), sources);
     if (!others.isEmpty())
-        text += section(QStringLiteral("Other serial ports, without a COM number"), others,
-                        sources.consoles);
+        text +=
+            section(QStringLiteral("Other serial ports, without a COM number"), others, sources);
     QString fileLines;
     for (const int port : {1, 2}) {
         const QString device = deviceForPort(port, configuration.ports, ports);
         const bool there = sources.exists(device);
+        const bool console = there && isConsole(sources, device);
         text += QStringLiteral("COM %1: %2%3\n  %4\n")
                     .arg(port)
                     .arg(describedDeviceForPort(port, configuration.ports, ports),
-                         there ? QString() : QStringLiteral(" (missing: no such device)"),
+                         there ? consoleMark(sources, device)
+                               : QStringLiteral(" (missing: no such device)"),
                          origin(port, configuration.ports, ports));
-        fileLines += QStringLiteral("  %1COM%2 = %3\n")
-                         .arg(there ? QString() : QStringLiteral("# "))
-                         .arg(port)
-                         .arg(stableName(device, sources.stableLinks));
+        if (console)
+            fileLines += QStringLiteral("  # COM%1: %2 is the kernel's console; name another "
+                                        "line here\n")
+                             .arg(port)
+                             .arg(device);
+        else
+            fileLines += QStringLiteral("  %1COM%2 = %3\n")
+                             .arg(there ? QString() : QStringLiteral("# "))
+                             .arg(port)
+                             .arg(stableName(device, sources.stableLinks));
     }
     const PortsFolders& folders = configuration.folders;
     QStringList places;

@@ -18,7 +18,9 @@ struct PortListingSources {
     QList<PortRecord> machine;
     std::function<bool(const QString&)> exists;
     QString stableLinks;
-    QStringList consoles;
+    // The kernel's name of the console that a device is; empty for a device
+    // that is none (and none at all without it).
+    std::function<QString(const QString&)> consoleOf;
 
     // This machine's, now.
     static PortListingSources ofThisMachine();
@@ -26,8 +28,9 @@ struct PortListingSources {
 
 // What `sorvane --list-ports` prints: the machine's serial ports in COM order
 // with their descriptions (the kernel's consoles marked), the ports that take
-// no COM number, the device that
-// COM 1 and COM 2 stand for, where that choice comes from and whether the
-// device is there, and the lines of a ports file that keep the choice.
+// no COM number, the device that COM 1 and COM 2 stand for (marked where it
+// is the console), where that choice comes from and whether the device is
+// there, and the lines of a ports file that keep the choice, never the
+// console.
 QString portListing(const Configuration& configuration,
                     const PortListingSources& sources = PortListingSources::ofThisMachine());

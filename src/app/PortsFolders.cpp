@@ -23,6 +23,15 @@ QString PortsFolders::userFile() const
     return fileIn(user);
 }
 
+QStringList PortsFolders::filesNamed(const QString& name) const
+{
+    QStringList paths;
+    for (const QString& folder : {system, user})
+        if (!folder.isEmpty())
+            paths << QDir(folder).filePath(name);
+    return paths;
+}
+
 QStringList PortsFolders::files() const
 {
     QStringList paths{systemFile(), userFile()};

@@ -15,6 +15,8 @@ struct PortsFolders {
 
     // The files in the order they are read.
     QStringList files() const;
+    // The files of another name in the same folders, in the same order.
+    QStringList filesNamed(const QString& name) const;
     QString systemFile() const;
     QString userFile() const;
 

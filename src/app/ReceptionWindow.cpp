@@ -4,8 +4,10 @@
 #include "Recorder.h"
 
 ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recorder,
-                                 ReasonMessages::Say say)
-    : m_form(ports), m_view(recorder ? static_cast<ReceptionView&>(*recorder) : m_form),
+                                 ReasonMessages::Say say, ReceptionView* front)
+    : m_form(ports), m_view(front      ? *front
+                            : recorder ? static_cast<ReceptionView&>(*recorder)
+                                       : m_form),
       m_reception(std::make_unique<Reception>(ports, m_view, say, &m_form))
 {
     if (recorder) {

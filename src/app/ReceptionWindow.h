@@ -13,11 +13,12 @@ class Recorder;
 // and draws what reception shows; the window's closing ends reception. A
 // recorder, when given, stands in front of the window, hears all that it is
 // shown, and has the window show why when it stops. The port's reasons and
-// the record's failure go out by `say` too.
+// the record's failure go out by `say` too. A view in front of both (the
+// publisher), when given, hears reception first and hands on to the recorder.
 class ReceptionWindow {
 public:
     explicit ReceptionWindow(const PortConfiguration& ports, Recorder* recorder = nullptr,
-                             ReasonMessages::Say say = {});
+                             ReasonMessages::Say say = {}, ReceptionView* front = nullptr);
     ReceptionWindow(const ReceptionWindow&) = delete;
     ReceptionWindow& operator=(const ReceptionWindow&) = delete;
     ~ReceptionWindow();
@@ -27,7 +28,7 @@ public:
 
 private:
     MainWindow m_form;
-    ReceptionView& m_view; // the window, or the recorder in front of it
+    ReceptionView& m_view; // the window, or the views in front of it
     // In the window's object tree, where the form has MSComm1 and Timer1,
     // but ended before the window goes.
     std::unique_ptr<Reception> m_reception;

@@ -8,11 +8,20 @@
 
 #include <QDateTime>
 
-Record::Record(RecordFile opened, std::function<int()> port)
-    : writer(std::move(opened)),
-      recorder(writer,
-               {[] { return QDateTime::currentDateTime(); }, std::move(port),
-                [](const PortReason& reason) { return reasonText(reason); }})
+namespace {
+
+Recorder recorderOf(RecordWriter* writer, std::function<int()> port)
+{
+    Recorder::Sources sources{[] { return QDateTime::currentDateTime(); }, std::move(port),
+                              [](const PortReason& reason) { return reasonText(reason); }};
+    return writer ? Recorder(*writer, std::move(sources)) : Recorder(std::move(sources));
+}
+
+} // namespace
+
+Record::Record(std::optional<RecordFile> opened, std::function<int()> port)
+    : writer(opened ? std::make_unique<RecordWriter>(std::move(*opened)) : nullptr),
+      recorder(recorderOf(writer.get(), std::move(port)))
 {
 }
 

@@ -5,19 +5,21 @@
 #include "Recorder.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Messages;
 
-// The record of what the panel shows, when one is asked for: the writer of
-// its file and the recorder that makes its lines, with the port's reasons in the words of the
+// The record of what the panel shows, when one is asked for or the broker
+// hears its lines: the writer of its file, when there is one, and the
+// recorder that makes its lines, with the port's reasons in the words of the
 // port lamp's tool tip.
 struct Record {
-    RecordWriter writer;
+    std::unique_ptr<RecordWriter> writer;
     Recorder recorder;
 
     // `port` gives the COM number that the port stands for now.
-    Record(RecordFile opened, std::function<int()> port);
+    Record(std::optional<RecordFile> opened, std::function<int()> port);
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 

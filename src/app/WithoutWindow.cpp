@@ -3,6 +3,7 @@
 #include "Configuration.h"
 #include "EndOnSignal.h"
 #include "Messages.h"
+#include "PanelBroker.h"
 #include "Reception.h"
 #include "Record.h"
 #include "RecordText.h"
@@ -12,7 +13,8 @@
 #include <QTimer>
 
 int receiveWithoutWindow(int argc, char* argv[], const Configuration& configuration,
-                         RecordFile file, EndOnSignal& endOnSignal, const Messages& messages)
+                         std::optional<RecordFile> file, PanelBroker& broker,
+                         EndOnSignal& endOnSignal, const Messages& messages)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(messages.program());
@@ -21,7 +23,8 @@ int receiveWithoutWindow(int argc, char* argv[], const Configuration& configurat
     Record record(std::move(file), [&chosen] { return chosen ? chosen->chosenPort() : 1; });
     record.recorder.onFailure(
         [&messages](const RecordFailure& failure) { messages.say(recordText::failure(failure)); });
-    Reception reception(configuration.ports, record.recorder, messages.sayer());
+    broker.start(record, messages);
+    Reception reception(configuration.ports, broker.front(record), messages.sayer());
     chosen = &reception;
     QObject::connect(&endOnSignal, &EndOnSignal::received, &app, [&reception] {
         reception.controller().end();
@@ -38,5 +41,6 @@ int receiveWithoutWindow(int argc, char* argv[], const Configuration& configurat
     });
     const int status = app.exec();
     record.recorder.finish();
+    broker.end();
     return status;
 }

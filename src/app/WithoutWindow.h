@@ -2,7 +2,10 @@
 
 #include "RecordFile.h"
 
+#include <optional>
+
 class EndOnSignal;
+class PanelBroker;
 class Messages;
 struct Configuration;
 
@@ -10,7 +13,9 @@ struct Configuration;
 // `sorvane --no-window` run it: the same reception as the window's, its
 // record on the file given, from the start on COM 1 as a press of "Ricevi i
 // dati" would; the port's reasons and the record's failure are the program's
-// messages. Nobody is there to press the button again: a refusal or a lost
-// line ends it with status 1; a signal ends it with 0.
+// messages; the panel published to the broker, when one is asked for.
+// Nobody is there to press the button again: a refusal or a lost line ends it
+// with status 1; a signal ends it with 0.
 int receiveWithoutWindow(int argc, char* argv[], const Configuration& configuration,
-                         RecordFile record, EndOnSignal& endOnSignal, const Messages& messages);
+                         std::optional<RecordFile> record, PanelBroker& broker,
+                         EndOnSignal& endOnSignal, const Messages& messages);

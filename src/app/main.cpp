@@ -5,10 +5,12 @@
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
 #include "Messages.h"
+#include "PanelBroker.h"
 #include "ParentConsole.h"
 #include "QtOptions.h"
 #include "ReceptionWindow.h"
 #include "Record.h"
+#include "ScreenScale.h"
 #include "SessionGuard.h"
 #include "Version.h"
 #include "WithoutWindow.h"
@@ -42,6 +44,9 @@ int main(int argc, char* argv[])
         if (!opened)
             return 2;
     }
+    std::optional<PanelBroker> broker = PanelBroker::check(configuration, messages);
+    if (!broker)
+        return 2;
 
     // Ended from its terminal, the program ends as through its close box.
     // The handlers come before anything that must be undone, and outlive the
@@ -50,8 +55,8 @@ int main(int argc, char* argv[])
     EndOnSignal endOnSignal;
 
     if (!configuration.window)
-        return receiveWithoutWindow(argc, argv, configuration, std::move(*opened), endOnSignal,
-                                    messages);
+        return receiveWithoutWindow(argc, argv, configuration, std::move(opened), *broker,
+                                    endOnSignal, messages);
 
     SessionGuard sessionGuard;
 
@@ -59,6 +64,7 @@ int main(int argc, char* argv[])
     // in one line instead, and takes the runtime folder with it.
     std::optional<DisplayGuard> displayGuard(std::in_place, messages.sayer(),
                                              [&] { sessionGuard.undo(); });
+    layOutAtTheScreensDpi();
     QApplication app(argc, argv);
     displayGuard.reset();
     QApplication::setApplicationName(messages.program());
@@ -69,18 +75,22 @@ int main(int argc, char* argv[])
     // The record names the port that reception has chosen.
     const Reception* reception = nullptr;
     std::optional<Record> record;
-    if (opened)
-        record.emplace(std::move(*opened),
+    if (opened || broker->isAsked())
+        record.emplace(std::move(opened),
                        [&reception] { return reception ? reception->chosenPort() : 1; });
+    if (record)
+        broker->start(*record, messages);
     ReceptionWindow window(configuration.ports, record ? &record->recorder : nullptr,
-                           messages.sayer());
+                           messages.sayer(), record ? &broker->front(*record) : nullptr);
     reception = &window.reception();
     MainWindow& form = window.form();
+    broker->onTrouble([&form](const QString& why) { form.showBrokerTrouble(why); });
     QObject::connect(&endOnSignal, &EndOnSignal::received, &form, &QWidget::close);
     endOnSignal.listen();
     form.show();
     const int status = app.exec();
     if (record)
         record->recorder.finish();
+    broker->end();
     return status;
 }

@@ -2,6 +2,7 @@
 #include "Configuration.h"
 #include "EndOnSignal.h"
 #include "Messages.h"
+#include "PanelBroker.h"
 #include "Record.h"
 #include "WithoutWindow.h"
 
@@ -23,9 +24,12 @@ int main(int argc, char* argv[])
     std::optional<RecordFile> record = Record::open(*configuration.record, messages);
     if (!record)
         return 2;
+    std::optional<PanelBroker> broker = PanelBroker::check(configuration, messages);
+    if (!broker)
+        return 2;
     // The handlers come before anything that must be undone: a signal ends
     // reception through the event loop, and the port's lock goes with it.
     EndOnSignal endOnSignal;
-    return receiveWithoutWindow(argc, argv, configuration, std::move(*record), endOnSignal,
+    return receiveWithoutWindow(argc, argv, configuration, std::move(record), *broker, endOnSignal,
                                 messages);
 }

@@ -1,6 +1,7 @@
 #include "FailureText.h"
 
 #include "PlatformWords.h"
+#include "PrintableText.h"
 
 #include <QCoreApplication>
 
@@ -98,7 +99,8 @@ QString entryText(PortFailure::Entry entry)
 QString failureText(const PortFailure& failure)
 {
     using F = PortFailure;
-    return std::visit(
+    // Names from outside (devices, lock files, other programs) as text only.
+    return printable(std::visit(
         Overloaded{
             [](const F::Missing& missing) {
                 if (missing.machinePorts.isEmpty())
@@ -151,6 +153,12 @@ QString failureText(const PortFailure& failure)
                           "alcun dispositivo: va indicato il dispositivo stesso (ls -l mostra "
                           "dove porta ciascun collegamento).");
             },
+            [](const F::NameTooLong&) {
+                return tr("il nome del dispositivo è più lungo di quanto il sistema consenta (al "
+                          "più 4095 byte, e 255 per ciascuna parte tra le barre): va indicato "
+                          "il dispositivo stesso (per esempio %1).")
+                    .arg(platformWords::exampleAdapterDevice());
+            },
             [](const F::TooManyFiles&) {
                 return tr("ci sono troppi file aperti, nel programma o nel sistema: va chiuso "
                           "qualche programma, o alzato il limite (ulimit -n), e poi riprovato.");
@@ -176,7 +184,7 @@ QString failureText(const PortFailure& failure)
                 return tr("errore della porta seriale numero %1.").arg(int(other.portError));
             },
         },
-        failure.what);
+        failure.what));
 }
 
 QString warningText(const PortWarning& warning)
@@ -184,16 +192,16 @@ QString warningText(const PortWarning& warning)
     return tr("anche %1 ha aperto la linea: i due programmi si dividono i caratteri "
               "in arrivo e alcuni telegrammi andranno persi. La ricezione continua; "
               "va chiuso l'altro programma.")
-        .arg(holderText(warning.holder));
+        .arg(printable(holderText(warning.holder)));
 }
 
 QString reasonText(const PortReason& reason)
 {
     if (const auto* warning = std::get_if<PortWarning>(&reason))
-        return tr("Attenzione su %1: %2").arg(warning->device, warningText(*warning));
+        return printable(tr("Attenzione su %1: %2").arg(warning->device, warningText(*warning)));
     const auto& failure = std::get<PortFailure>(reason);
     QString what = tr("Impossibile aprire %1: %2");
     if (failure.is<PortFailure::LineLost>())
         what = tr("Collegamento perso su %1: %2");
-    return what.arg(failure.device, failureText(failure));
+    return printable(what.arg(failure.device, failureText(failure)));
 }

@@ -85,6 +85,8 @@ struct NotSerial {
 
 struct LinkLoop {};
 
+struct NameTooLong {}; // longer than the system allows a name
+
 struct TooManyFiles {};
 
 struct LockNotFile {
@@ -105,7 +107,8 @@ struct Other {
 
 using What =
     std::variant<Missing, HeldByLock, HeldByFlock, HeldExclusive, HeldOpen, NoPermission, StaleLock,
-                 LineLost, NotSerial, LinkLoop, TooManyFiles, LockNotFile, Console, InUse, Other>;
+                 LineLost, NotSerial, LinkLoop, NameTooLong, TooManyFiles, LockNotFile, Console, InUse,
+                 Other>;
 
 // One of the ways above.
 template <class Failure>
@@ -128,6 +131,7 @@ struct PortFailure {
     using LineLost = failures::LineLost;
     using NotSerial = failures::NotSerial;
     using LinkLoop = failures::LinkLoop;
+    using NameTooLong = failures::NameTooLong;
     using TooManyFiles = failures::TooManyFiles;
     using LockNotFile = failures::LockNotFile;
     using Console = failures::Console;

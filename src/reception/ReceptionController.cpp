@@ -1,7 +1,6 @@
 #include "ReceptionController.h"
 
 #include "AbstractSerialComponent.h"
-#include "SerialComponent.h"
 
 #include <QTimer>
 
@@ -12,16 +11,10 @@ ReceptionController::ReceptionController(AbstractSerialComponent& port, Receptio
                                          QObject* parent)
     : QObject(parent), m_port(port), m_view(view), m_core(view)
 {
-}
-
-ReceptionController::ReceptionController(SerialComponent& port, ReceptionView& view,
-                                         QObject* parent)
-    : ReceptionController(static_cast<AbstractSerialComponent&>(port), view, parent)
-{
-    connect(&port, &SerialComponent::dataArrived, this, &ReceptionController::cycle);
-    connect(&port, &SerialComponent::opened, this, &ReceptionController::portOpened);
-    connect(&port, &SerialComponent::failed, this, &ReceptionController::portFailed);
-    connect(&port, &SerialComponent::warned, this, &ReceptionController::portWarned);
+    connect(&port, &AbstractSerialComponent::dataArrived, this, &ReceptionController::cycle);
+    connect(&port, &AbstractSerialComponent::opened, this, &ReceptionController::portOpened);
+    connect(&port, &AbstractSerialComponent::failed, this, &ReceptionController::portFailed);
+    connect(&port, &AbstractSerialComponent::warned, this, &ReceptionController::portWarned);
 }
 
 void ReceptionController::setUp()
@@ -160,7 +153,7 @@ void ReceptionController::prepare(int port)
 {
     m_port.setInputLen(0);
     m_port.setCommPort(port);
-    m_port.setSettings(QString::fromLatin1(kLineSettings));
+    m_port.setSettings(kLineSettings);
     showPort(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "PortReason.h"
 #include "ReceptionCore.h"
+#include "SerialSettings.h"
 #include "TickGrid.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class AbstractSerialComponent;
-class SerialComponent;
 class QTimer;
 
 // What the window's buttons, its timer and the serial component's news do to
@@ -26,7 +26,9 @@ class ReceptionController : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr const char* kLineSettings = "300,N,8,1";
+    // 300 bit/s, no parity, 8 data bits, 1 stop bit: "300,N,8,1".
+    static constexpr SerialSettings kLineSettings{300, QSerialPort::NoParity, QSerialPort::Data8,
+                                                  QSerialPort::OneStop};
 
     // Which ticks wake the program once reception has begun. A tick can
     // change what is seen only while a device lamp is lit, at the last of the
@@ -40,11 +42,9 @@ public:
         ThatPutLampsOut,
     };
 
-    // Over a port whose news the caller passes on.
+    // Over a serial component, whose news it hears.
     ReceptionController(AbstractSerialComponent& port, ReceptionView& view,
                         QObject* parent = nullptr);
-    // Over the serial component, whose news it hears itself.
-    ReceptionController(SerialComponent& port, ReceptionView& view, QObject* parent = nullptr);
 
     // At start: COM 1, 300 bit/s, whole-buffer reads; the port stays closed.
     void setUp();
@@ -62,11 +62,6 @@ public:
     void tick();
     // One cycle of the wait: the idle check, then the next chunk if one waits.
     void cycle();
-    // The port's news: open; an open refused or the line lost, the port
-    // closed; another program on the line, the port still open.
-    void portOpened();
-    void portFailed(const PortFailure& failure);
-    void portWarned(const PortWarning& warning);
     // What the box holds after the user's own edit.
     void takeUserText(const QString& text);
     // The window has closed: the ticks stop, and the port closes at once, so
@@ -75,6 +70,11 @@ public:
     void end();
 
 private:
+    // The port's news: open; an open refused or the line lost, the port
+    // closed; another program on the line, the port still open.
+    void portOpened();
+    void portFailed(const PortFailure& failure);
+    void portWarned(const PortWarning& warning);
     void prepare(int port);
     // A pass begins: the port lamp shows the port's state, before the wait.
     void showPortAndAwaitChunk();

@@ -105,6 +105,13 @@ QList<QByteArray> partsOf(const QByteArray& path)
     return parts;
 }
 
+// A name in a folder as the path reached it, to be shown to the user.
+QString within(const QString& folder, const QByteArray& name)
+{
+    return folder.isEmpty() ? QFile::decodeName(name)
+                            : QDir::cleanPath(folder + u'/' + QFile::decodeName(name));
+}
+
 bool isRecordable(mode_t mode)
 {
     return S_ISREG(mode) || S_ISFIFO(mode);
@@ -177,22 +184,14 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
         const QByteArray name = parts.takeFirst();
         const bool last = parts.isEmpty();
         struct stat entry {};
-        if (::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last) {
-                auto opened = openLast(folder.get(), name, path, false);
-                const auto* failure = std::get_if<RecordFailure>(&opened);
-                if (failure && failure->systemError == ELOOP && ++links <= kMaxLinks) {
-                    parts.prepend(name); // a link came meanwhile: looked at again
-                    continue;
-                }
-                return opened;
-            }
+        const bool missing =
+            ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0;
+        if (missing && (errno != ENOENT || !last))
             return refused(path, errno);
-        }
-        if (S_ISLNK(entry.st_mode)) {
+        if (!missing && S_ISLNK(entry.st_mode)) {
             if (++links > kMaxLinks)
                 return refused(path, ELOOP);
-            const QString link = QDir::cleanPath(reached + u'/' + QFile::decodeName(name));
+            const QString link = within(reached, name);
             if (isPlanted(folder.get(), entry)) {
                 RecordFailure failure = refused(path, RecordFailure::Refusal::PlantedLink);
                 failure.link = link;
@@ -232,7 +231,7 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
             auto opened = openLast(folder.get(), name, path, false);
             const auto* failure = std::get_if<RecordFailure>(&opened);
             if (failure && failure->systemError == ELOOP && ++links <= kMaxLinks) {
-                parts.prepend(name);
+                parts.prepend(name); // a link came meanwhile: looked at again
                 continue;
             }
             return opened;
@@ -248,7 +247,7 @@ std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path)
             return refused(path, errno);
         }
         folder = std::move(next);
-        reached = QDir::cleanPath(reached + u'/' + QFile::decodeName(name));
+        reached = within(reached, name);
     }
     return refused(path, ENOENT);
 }

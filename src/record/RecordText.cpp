@@ -91,6 +91,11 @@ QString systemErrorText(int error)
     case EACCES:
     case EPERM: return tr("permesso negato");
     case EISDIR: return tr("è una cartella");
+    case ENAMETOOLONG: return tr("il nome è troppo lungo");
+#ifdef ELOOP // not on Windows
+    case ELOOP: return tr("il percorso passa per troppi collegamenti simbolici");
+#endif
+    case EFBIG: return tr("il file ha raggiunto la dimensione massima consentita");
     case EROFS: return tr("il disco è di sola lettura");
     case ENOSPC: return tr("il disco è pieno");
 #ifdef EDQUOT // not on Windows

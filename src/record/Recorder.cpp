@@ -1,24 +1,29 @@
 #include "Recorder.h"
 
 #include "CsvLine.h"
+#include "PrintableText.h"
 #include "RecordText.h"
 #include "RecordTime.h"
 #include "RecordWriter.h"
 
 Recorder::Recorder(RecordWriter& writer, Sources sources)
-    : m_writer(writer), m_sources(std::move(sources))
+    : m_writer(&writer), m_sources(std::move(sources))
 {
 }
 
+Recorder::Recorder(Sources sources) : m_sources(std::move(sources)) {}
+
 void Recorder::onFailure(FailureHandler handler)
 {
-    m_writer.onFailure(std::move(handler));
+    if (m_writer)
+        m_writer->onFailure(std::move(handler));
 }
 
 void Recorder::finish()
 {
     recordPort(false, std::nullopt);
-    m_writer.flushBeforeEnd();
+    if (m_writer)
+        m_writer->flushBeforeEnd();
 }
 
 void Recorder::showReceivedText(const QString& text)
@@ -86,5 +91,11 @@ void Recorder::recordPort(bool open, const std::optional<PortReason>& reason)
 
 void Recorder::write(const QString& device, const QString& change)
 {
-    m_writer.add(csvLine({recordTime(m_sources.clock()), device, change}));
+    // A reason names devices and programs: shown, never acted on, where the
+    // record is read on a terminal.
+    const QStringList fields{recordTime(m_sources.clock()), device, printable(change)};
+    if (m_onLine)
+        m_onLine(fields);
+    if (m_writer)
+        m_writer->add(csvLine(fields));
 }

@@ -147,6 +147,7 @@ std::optional<PortFailure> systemRefusal(int error, const QString& device)
     case EACCES:
     case EPERM: return noPermission(device);
     case ELOOP: return PortFailure::LinkLoop{};
+    case ENAMETOOLONG: return PortFailure::NameTooLong{};
     case EMFILE:
     case ENFILE: return PortFailure::TooManyFiles{};
     case EISDIR: return notSerial(PortFailure::Entry::Folder);

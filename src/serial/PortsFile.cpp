@@ -1,7 +1,8 @@
 #include "PortsFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "DeviceNames.h"
+#include "SettingsFile.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -9,6 +10,25 @@ namespace {
 std::optional<PortChoice>& choiceOf(PortConfiguration& ports, int port)
 {
     return port == 1 ? ports.com1 : ports.com2;
+}
+
+// Why the system would refuse a device of this name before looking for it;
+// empty when it would not.
+QString tooLong(const QString& device)
+{
+    const QByteArray bytes = deviceNameBytes(device);
+    if (bytes.size() > PortsFile::kLongestName)
+        return QStringLiteral("the device's name is %1 bytes long, longer than the system "
+                              "allows (%2)")
+            .arg(bytes.size())
+            .arg(PortsFile::kLongestName);
+    for (const QByteArray& part : bytes.split('/'))
+        if (part.size() > PortsFile::kLongestPart)
+            return QStringLiteral("a part of the device's name is %1 bytes long, longer than "
+                                  "the system allows (%2)")
+                .arg(part.size())
+                .arg(PortsFile::kLongestPart);
+    return {};
 }
 
 } // namespace
@@ -49,6 +69,10 @@ PortsFile PortsFile::parse(const QString& text, const QString& path)
             warn(number, QStringLiteral("no device after '='"));
             continue;
         }
+        if (const QString why = tooLong(device); !why.isEmpty()) {
+            warn(number, why);
+            continue;
+        }
         choiceOf(file.ports, port) = PortChoice{device, PortChoice::Origin::File, path, number};
     }
     return file;
@@ -56,24 +80,23 @@ PortsFile PortsFile::parse(const QString& text, const QString& path)
 
 PortsFile PortsFile::read(const QString& path)
 {
-    // A few lines are all a port needs; a larger file is no ports file.
-    constexpr qint64 kMostBytes = 64 * 1024;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    const auto unread = [&path](const QString& why) {
-        PortsFile file;
-        file.warnings
-            << QStringLiteral("%1: cannot be read (%2); the file is ignored.").arg(path, why);
+    const SettingsFile content = SettingsFile::read(path, kMostBytes);
+    PortsFile file;
+    switch (content.state) {
+    case SettingsFile::State::Missing: return file;
+    case SettingsFile::State::Read: return parse(QString::fromLocal8Bit(content.content), path);
+    case SettingsFile::State::Unreadable:
+        file.warnings << QStringLiteral("%1: cannot be read (%2); the file is ignored.")
+                             .arg(path, content.why);
         return file;
-    };
-    // Only a regular file: opening a pipe or a device could wait forever.
-    if (!info.isFile())
-        return unread(QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return unread(file.errorString());
-    return parse(QString::fromLocal8Bit(file.read(kMostBytes)), path);
+    case SettingsFile::State::TooLarge:
+        file.warnings << QStringLiteral("%1: larger than %2 KiB, which no ports file is; the "
+                                        "file is ignored.")
+                             .arg(path)
+                             .arg(kMostBytes / 1024);
+        return file;
+    }
+    return file;
 }
 
 PortsFile PortsFile::readAll(const QStringList& paths)

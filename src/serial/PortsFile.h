@@ -15,13 +15,22 @@
 // The last line for a port counts. A line written otherwise is a warning
 // that names the file and the line, and is ignored.
 struct PortsFile {
+    // Far more than any ports file holds, read whole; a larger file is
+    // refused, never cut where it happens to be cut.
+    static constexpr qint64 kMostBytes = 1024 * 1024;
+    // The longest device name the system opens, in bytes, and the longest
+    // part of it between slashes (Linux's PATH_MAX less its end, NAME_MAX).
+    static constexpr qsizetype kLongestName = 4095;
+    static constexpr qsizetype kLongestPart = 255;
+
     PortConfiguration ports; // each choice with its file and line
     QStringList warnings;    // one line each, "FILE:LINE: what is wrong; ..."
 
     // The text of the file at that path.
     static PortsFile parse(const QString& text, const QString& path);
     // The file itself: a missing one names nothing and says nothing; one
-    // that cannot be read is a warning.
+    // that cannot be read, or is larger than kMostBytes, is one warning that
+    // says why.
     static PortsFile read(const QString& path);
     // These files in turn, a later one's choice of a port winning over an
     // earlier one's, the warnings of all.

@@ -13,7 +13,7 @@ SerialComponent::SerialComponent(QObject* parent)
 
 SerialComponent::SerialComponent(std::unique_ptr<SerialLine> line,
                                  std::unique_ptr<LineKeeper> keeper, QObject* parent)
-    : QObject(parent), m_line(std::move(line)), m_keeper(std::move(keeper))
+    : AbstractSerialComponent(parent), m_line(std::move(line)), m_keeper(std::move(keeper))
 {
     connect(m_line.get(), &SerialLine::readyRead, this, &SerialComponent::dataArrived);
     connect(m_line.get(), &SerialLine::errorOccurred, this, &SerialComponent::noteError);
@@ -44,11 +44,17 @@ bool SerialComponent::setSettings(const QString& text)
     const auto parsed = parseSerialSettings(text);
     if (!parsed)
         return false;
-    m_settingsText = text;
-    m_settings = *parsed;
+    setSettings(*parsed);
+    m_settingsText = text; // as the program wrote it
+    return true;
+}
+
+void SerialComponent::setSettings(const SerialSettings& settings)
+{
+    m_settingsText = serialSettingsText(settings);
+    m_settings = settings;
     if (portOpen())
         m_line->setSettings(m_settings);
-    return true;
 }
 
 void SerialComponent::setPortConfiguration(const PortConfiguration& ports)

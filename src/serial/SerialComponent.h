@@ -15,10 +15,11 @@
 #include <memory>
 #include <optional>
 
-// The window's serial component: port number, settings and read length, and a
-// port that is opened for reception only. Received bytes wait in its buffer
-// until Input takes them.
-class SerialComponent : public QObject, public AbstractSerialComponent {
+// The serial component held as MSComm1: port number, settings and read
+// length, and a port that is opened for reception only, over Qt Serial Port
+// and kept safe from other programs. Received bytes wait in its buffer until
+// Input takes them.
+class SerialComponent : public AbstractSerialComponent {
     Q_OBJECT
 
 public:
@@ -35,8 +36,11 @@ public:
     // Also cancels an open under way: another port is wanted now.
     bool setCommPort(int port) override;
 
+    // The Settings property, as "300,N,8,1"; refused (false) for a
+    // malformed text, and the settings in force stay.
     QString settings() const { return m_settingsText; }
-    bool setSettings(const QString& text) override;
+    bool setSettings(const QString& text);
+    void setSettings(const SerialSettings& settings) override;
 
     int inputLen() const { return m_inputLen; }
     void setInputLen(int length) override { m_inputLen = qMax(0, length); }
@@ -66,18 +70,6 @@ public:
     // While the port is open: the other program that has opened the line
     // too, for as long as it has it open.
     const std::optional<PortWarning>& warning() const { return m_warning; }
-
-Q_SIGNALS:
-    // New bytes wait in the buffer.
-    void dataArrived();
-    // The port is open: the look for other holders of the line found none.
-    void opened();
-    // An open was refused, or the line failed while open and the port was
-    // closed.
-    void failed(const PortFailure& failure);
-    // The port stays open, but the user must know of it: another program
-    // has opened the line too. Said once per such event.
-    void warned(const PortWarning& warning);
 
 private:
     // The failures name the device of that open, even when COM n stands for

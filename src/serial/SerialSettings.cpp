@@ -55,3 +55,25 @@ std::optional<SerialSettings> parseSerialSettings(const QString& text)
         return std::nullopt;
     return SerialSettings{baud, *parity, *dataBits, *stopBits};
 }
+
+QString serialSettingsText(const SerialSettings& settings)
+{
+    QChar parity = u'N';
+    switch (settings.parity) {
+    case QSerialPort::NoParity: parity = u'N'; break;
+    case QSerialPort::EvenParity: parity = u'E'; break;
+    case QSerialPort::OddParity: parity = u'O'; break;
+    case QSerialPort::MarkParity: parity = u'M'; break;
+    case QSerialPort::SpaceParity: parity = u'S'; break;
+    }
+    QString stopBits = QStringLiteral("1");
+    if (settings.stopBits == QSerialPort::OneAndHalfStop)
+        stopBits = QStringLiteral("1.5");
+    else if (settings.stopBits == QSerialPort::TwoStop)
+        stopBits = QStringLiteral("2");
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(settings.baudRate)
+        .arg(parity)
+        .arg(int(settings.dataBits))
+        .arg(stopBits);
+}

@@ -18,3 +18,5 @@ struct SerialSettings {
 // Speed, parity (N, E, O, M or S, either case), data bits (5 to 8) and stop
 // bits (1, 1.5 or 2), separated by commas; nothing for a malformed text.
 std::optional<SerialSettings> parseSerialSettings(const QString& text);
+// The same settings as text: "300,N,8,1".
+QString serialSettingsText(const SerialSettings& settings);

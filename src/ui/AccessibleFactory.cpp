@@ -1,5 +1,6 @@
 #include "AccessibleFactory.h"
 
+#include "Announcer.h"
 #include "ControlGroup.h"
 #include "GroupAccessible.h"
 #include "LampAccessible.h"
@@ -21,6 +22,12 @@ QAccessibleInterface* describe(const QString& className, QObject* object)
         return new LampAccessible(static_cast<LampWidget*>(object));
     if (className == QLatin1String(ControlGroup::staticMetaObject.className()))
         return new GroupAccessible(static_cast<ControlGroup*>(object));
+    // The notices sit in a status bar, so that a screen reader says them
+    // without naming their role.
+    if (className == QLatin1String(Announcer::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    if (className == QLatin1String(Notice::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return nullptr;
 }
 

@@ -21,8 +21,13 @@ QRect FocusMark::frameOf(const QWidget& control) const
     // button and the caption, as a person reads them.
     if (qobject_cast<const QRadioButton*>(&control))
         place.setWidth(qMin(place.width(), control.sizeHint().width()));
-    const int outside = kGap + kWidth;
+    const int outside = scaled(kGap) + scaled(kWidth);
     return place.adjusted(-outside, -outside, outside, outside);
+}
+
+int FocusMark::scaled(int pixels) const
+{
+    return qRound(pixels * m_window.logicalDpiX() / 96.0);
 }
 
 void FocusMark::follow(QWidget* now)
@@ -46,7 +51,8 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_window && event->type() == QEvent::Paint && m_marked &&
         m_marked->isVisible()) {
         const QRect outer = frameOf(*m_marked);
-        const QRect inner = outer.adjusted(kWidth, kWidth, -kWidth, -kWidth);
+        const int width = scaled(kWidth);
+        const QRect inner = outer.adjusted(width, width, -width, -width);
         QPainter painter(&m_window);
         painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
         painter.fillRect(outer, m_colour);

@@ -16,7 +16,9 @@ class FocusMark : public QObject {
 
 public:
     // The frame's width and its distance from the control, in the window's
-    // pixels (three real ones at 150 %).
+    // pixels at 96 dots per inch; a screen of more dots gets as many more
+    // (three at 150 %, whether the desktop scales the window or gives it
+    // 144 dots per inch).
     static constexpr int kWidth = 2;
     static constexpr int kGap = 1;
 
@@ -30,6 +32,7 @@ protected:
 
 private:
     void follow(QWidget* now);
+    int scaled(int pixels) const;
 
     QWidget& m_window;
     QColor m_colour;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Announcer.h"
 #include "CommandButton.h"
 #include "ControlGroup.h"
 #include "FailureText.h"
@@ -105,6 +106,14 @@ void place(QWidget* widget, const form::Control& control, qreal dpi)
     widget->setFont(font);
 }
 
+// Why, without the device: a screen reader says which port.
+QString spokenWhy(const PortReason& reason)
+{
+    if (const auto* warning = std::get_if<PortWarning>(&reason))
+        return warningText(*warning);
+    return failureText(std::get<PortFailure>(reason));
+}
+
 } // namespace
 
 MainWindow::MainWindow(const PortConfiguration& ports, QWidget* parent) : QWidget(parent)
@@ -132,6 +141,7 @@ void MainWindow::build()
     setFont(windowFont);
     setWindowIcon(programIcon());
     new FocusMark(*this, QColor(form::kBlack));
+    m_announcer = new Announcer(this);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const form::Control& control : form::kControls) {
@@ -229,12 +239,36 @@ void MainWindow::setLampLit(Lamp which, bool lit)
     lamp(which)->setFillStyle(lit ? LampWidget::kFilled : LampWidget::kTransparent);
 }
 
+void MainWindow::deviceLampsSet(LampsSetBy)
+{
+    DeviceLamps now{};
+    for (size_t i = 0; i < kDeviceLamps.size(); ++i)
+        now[i] = lamp(kDeviceLamps[i])->isLit();
+    const QString news = deviceNews(m_lampsSaid, now);
+    m_lampsSaid = now;
+    if (!news.isEmpty())
+        m_announcer->say(news);
+}
+
 void MainWindow::showPort(bool open, const std::optional<PortReason>& reason)
 {
     LampWidget* portLamp = lamp(Lamp::PortOpen);
     portLamp->setFillStyle(open ? LampWidget::kFilled : LampWidget::kTransparent);
     m_portReason = reason ? reasonText(*reason) : QString();
     showPortToolTip();
+    // A choice of the other port closes the one that opened.
+    if (open && !m_portSaidOpen)
+        m_openPort = chosenPort();
+    const QString news = portNews({.port = m_portSaidOpen || open ? m_openPort : chosenPort(),
+                                   .wasOpen = m_portSaidOpen,
+                                   .open = open,
+                                   .why = reason ? spokenWhy(*reason) : QString()});
+    m_portSaidOpen = open;
+    // The same failure again changes nothing on the panel: it is not said again.
+    if (!news.isEmpty() && news != m_portNews)
+        m_announcer->say(news);
+    if (!news.isEmpty())
+        m_portNews = news;
 }
 
 void MainWindow::showRecordFailure(const QString& why)
@@ -243,12 +277,23 @@ void MainWindow::showRecordFailure(const QString& why)
     showPortToolTip();
 }
 
-// The record's failure holds whatever the port does.
+void MainWindow::showBrokerTrouble(const QString& why)
+{
+    m_brokerTrouble = why;
+    showPortToolTip();
+}
+
+// The record's failure and the broker's trouble hold whatever the port does.
 void MainWindow::showPortToolTip()
 {
-    QStringList lines{m_portReason, m_recordFailure};
+    QStringList lines{m_portReason, m_recordFailure, m_brokerTrouble};
     lines.removeAll(QString());
     lamp(Lamp::PortOpen)->setToolTip(lines.join(u'\n'));
+}
+
+int MainWindow::chosenPort() const
+{
+    return m_option2->isChecked() ? 2 : 1;
 }
 
 LampWidget* MainWindow::lamp(Lamp which) const

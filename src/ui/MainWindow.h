@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelNews.h"
 #include "ReceptionView.h"
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <array>
 
 struct PortConfiguration;
+class Announcer;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -27,6 +29,9 @@ public:
     // Why the record of the panel stopped: in the port lamp's tool tip,
     // below the port's reason, from now on.
     void showRecordFailure(const QString& why);
+    // Why the panel does not reach its broker, in the port lamp's tool tip
+    // below the rest; empty once it does.
+    void showBrokerTrouble(const QString& why);
 
 Q_SIGNALS:
     void portChosen(int port);            // COM 1 or COM 2
@@ -51,8 +56,11 @@ private:
     // The reason goes in the port lamp's tool tip, which its accessible
     // description carries.
     void showPort(bool open, const std::optional<PortReason>& reason) override;
+    // A screen reader says what the lamps now show, once per change.
+    void deviceLampsSet(LampsSetBy by) override;
     LampWidget* lamp(Lamp which) const;
     void showPortToolTip();
+    int chosenPort() const;
 
     QLineEdit* m_text9 = nullptr;
     ReceivedTextBox* m_text9Box = nullptr;
@@ -64,4 +72,10 @@ private:
     std::array<LampWidget*, 5> m_lamps{};
     QString m_portReason;    // the port's reason last told
     QString m_recordFailure; // why the record stopped
+    QString m_brokerTrouble; // why the broker is not reached
+    Announcer* m_announcer = nullptr;
+    DeviceLamps m_lampsSaid{}; // as a screen reader was last told
+    bool m_portSaidOpen = false;
+    QString m_portNews; // what was last said of the port
+    int m_openPort = 1; // the port that opened, which a choice of the other one closes
 };

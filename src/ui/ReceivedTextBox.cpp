@@ -58,7 +58,6 @@ ReceivedTextBox::~ReceivedTextBox()
 
 void ReceivedTextBox::accessibilityActiveChanged(bool active)
 {
-    m_screenReader = active;
     if (active)
         putWholeIntoBox();
 }
@@ -66,8 +65,6 @@ void ReceivedTextBox::accessibilityActiveChanged(bool active)
 void ReceivedTextBox::show(const QString& text)
 {
     m_waiting = text;
-    if (m_screenReader)
-        putIntoBox(false);
 
     const auto now = m_clock();
     const auto sinceShown =
@@ -131,7 +128,7 @@ void ReceivedTextBox::putIntoBox(bool boxRepaints)
     QString text = *std::exchange(m_waiting, std::nullopt);
     m_partOf.reset();
     // Only what can be seen, unless someone may act on the text or read it.
-    if (!boxRepaints && !m_screenReader && !m_box->hasFocus()) {
+    if (!boxRepaints && !QAccessible::isActive() && !m_box->hasFocus()) {
         if (!m_front)
             m_front.emplace(m_box->font());
         const qsizetype seen = m_front->reaching(text, textArea().width());
@@ -145,8 +142,7 @@ void ReceivedTextBox::putIntoBox(bool boxRepaints)
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_box->setText(text);
-    m_box->setCursorPosition(0); // the newest characters stand in front
+    m_teller.put(text);
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
 }

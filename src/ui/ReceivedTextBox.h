@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoxTextTeller.h"
 #include "CachedPanelStyle.h"
 #include "TextFront.h"
 
@@ -28,8 +29,9 @@ class QLineEdit;
 // they do. Should they stop, the last one is shown a little after its
 // interval. The box takes the waiting text at once when the user touches it
 // (a key, a click, the focus, a menu, a drop), so that typing, selecting and
-// copying act on all that has arrived; and with every change while a screen
-// reader is active, which reads and edits the box itself. Otherwise the box
+// copying act on all that has arrived. A screen reader is told of the text
+// as it is shown, and only of what changed: it reads what the eye sees, no
+// more often. Unless the box has the focus or a screen reader is active, it
 // gets only the front of the text that it can show (TextFront): laid out, a
 // character past its edge costs as much as one in view. Only the text area
 // is repainted; the panel under the text, which never changes, is drawn from
@@ -71,12 +73,12 @@ private:
 
     QLineEdit* m_box;
     CachedPanelStyle m_style;
+    BoxTextTeller m_teller{m_box};
     std::chrono::milliseconds m_interval;
     Clock m_clock;
     std::optional<QString> m_waiting; // newer than what the box holds
     std::optional<QString> m_partOf;  // the whole, when the box holds its front only
     std::optional<TextFront> m_front; // for the box's font
-    bool m_screenReader = QAccessible::isActive();
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
     std::optional<std::pair<QSize, QRect>> m_textArea; // for a box of that size

@@ -316,8 +316,12 @@ private Q_SLOTS:
             {"ttyS0", "/dev/ttyS0", PortRecord::Kind::BuiltIn, {}, {}},
             {"ttyUSB0", "/dev/ttyUSB0", PortRecord::Kind::Adapter, {}, "FT232R USB UART"}};
         const QStringList lines =
-            portListing(Configuration{},
-                        {ports, [](const QString&) { return true; }, {}, {"tty0", "ttyS0"}})
+            portListing(Configuration{}, {ports,
+                                          [](const QString&) { return true; },
+                                          {},
+                                          [](const QString& device) {
+                                              return QString(device == "/dev/ttyS0" ? "ttyS0" : "");
+                                          }})
                 .split('\n');
         QVERIFY2(lines.contains("  /dev/ttyS0 (the kernel's console: not opened)"),
                  qPrintable(lines.join('\n')));

@@ -110,6 +110,89 @@ private Q_SLOTS:
         QCOMPARE(relative, warnings);
     }
 
+    void choosesTheBroker_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("system");  // etc/mqtt.conf
+        QTest::addColumn<QString>("user");    // config/sorvane/mqtt.conf
+        QTest::addColumn<bool>("handedOver"); // a service's credentials from systemd
+        QTest::addColumn<QString>("broker");  // "URL, topic, credentials, ca, discovery"
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("none asked for") << QStringList{} << ""
+                                        << "" << false << "none" << QStringList{};
+        QTest::newRow("the command line alone")
+            << QStringList{"--mqtt", "mqtt://b", "--mqtt-topic", "t/1", "--mqtt-discovery"} << ""
+            << "" << false << "mqtt://b, t/1, -, -, discovery" << QStringList{};
+        QTest::newRow("the machine's file, files beside it")
+            << QStringList{}
+            << "url = mqtts://b\ntopic = t/2\ncredentials = login\nca = /x/ca.pem\n"
+            << "" << false << "mqtts://b, t/2, etc/login, /x/ca.pem, -" << QStringList{};
+        QTest::newRow("the user's file over the machine's, line by line")
+            << QStringList{} << "url = mqtt://a\ntopic = t/2\n"
+            << "URL = mqtt://b\ndiscovery = yes\n"
+            << false << "mqtt://b, t/2, -, -, discovery" << QStringList{};
+        QTest::newRow("the command line over the files")
+            << QStringList{"--mqtt", "mqtt://c", "--mqtt-credentials", "/x/login"}
+            << "url = mqtt://a\ncredentials = login\n"
+            << "" << false << "mqtt://c, -, /x/login, -, -" << QStringList{};
+        QTest::newRow("a topic without a broker") << QStringList{"--mqtt-topic", "t"} << ""
+                                                  << "" << false << "none" << QStringList{};
+        QTest::newRow("lines written otherwise")
+            << QStringList{} << "url = mqtt://a\nbroker = x\ndiscovery = maybe\nurl\ntopic =\n"
+            << "" << false << "mqtt://a, -, -, -, -"
+            << QStringList{"etc/mqtt.conf:2: 'broker' is none of url, topic, credentials, ca, "
+                           "discovery; the line is ignored.",
+                           "etc/mqtt.conf:3: discovery is 'yes' or 'no', not 'maybe'; the line "
+                           "is ignored.",
+                           "etc/mqtt.conf:4: expected 'NAME = VALUE'; the line is ignored.",
+                           "etc/mqtt.conf:5: nothing after '='; the line is ignored."};
+        QTest::newRow("a service's credentials from systemd")
+            << QStringList{"--mqtt", "mqtt://b"} << ""
+            << "" << true << "mqtt://b, -, credentials/mqtt-credentials, -, -" << QStringList{};
+        QTest::newRow("named credentials over systemd's")
+            << QStringList{"--mqtt", "mqtt://b", "--mqtt-credentials", "/x/login"} << ""
+            << "" << true << "mqtt://b, -, /x/login, -, -" << QStringList{};
+    }
+    // The command line over the user's mqtt.conf, that over the machine's.
+    void choosesTheBroker()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, system);
+        QFETCH(QString, user);
+        QFETCH(bool, handedOver);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir folder;
+        if (!system.isEmpty())
+            QVERIFY(write(folder.filePath("etc/mqtt.conf"), system));
+        if (!user.isEmpty())
+            QVERIFY(write(folder.filePath("config/sorvane/mqtt.conf"), user));
+        QProcessEnvironment environment;
+        environment.insert("SORVANE_SYSTEM_CONFIG_DIR", folder.filePath("etc"));
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        if (handedOver) {
+            QVERIFY(write(folder.filePath("credentials/mqtt-credentials"), "username = u\n"));
+            environment.insert("CREDENTIALS_DIRECTORY", folder.filePath("credentials"));
+        }
+        const Configuration configuration = Configuration::from(
+            CommandLine::parse(QStringList{"sorvane"} + arguments),
+            Configuration::variablesOf(environment), PortsFolders::standard(environment));
+        QString broker = QStringLiteral("none");
+        if (const auto& asked = configuration.broker) {
+            const auto relative = [&folder](const std::optional<QString>& path) {
+                return path ? QString(*path).remove(folder.path() + "/") : QStringLiteral("-");
+            };
+            broker =
+                QStringList{asked->url, asked->topic.value_or("-"), relative(asked->credentials),
+                            relative(asked->ca), asked->discovery ? "discovery" : "-"}
+                    .join(", ");
+        }
+        QTEST(broker, "broker");
+        QStringList relative;
+        for (const QString& warning : configuration.warnings)
+            relative << QString(warning).remove(folder.path() + "/");
+        QCOMPARE(relative, warnings);
+    }
+
     // No folders given, no file read: the tests never read /etc.
     void readsNoFileUnlessTold()
     {

@@ -137,6 +137,35 @@ private Q_SLOTS:
         QCOMPARE(portListing(configuration, sources), listing);
     }
 
+    // The kernel's console is known by its device, whatever COM n calls it:
+    // marked wherever it is listed, and never a line to keep.
+    void theConsoleIsMarkedAndNeverKept()
+    {
+        const PortListingSources sources{
+            {builtIn("ttyS0"), adapter("ttyUSB0")},
+            [](const QString&) { return true; },
+            {},
+            [](const QString& device) {
+                return QString(device == "/dev/ttyS0" || device == "/dev/console-alias" ? "ttyS0"
+                                                                                        : "");
+            }};
+        QCOMPARE(portListing(configured(std::nullopt, PortChoice{"/dev/console-alias", kOption}),
+                             sources),
+                 "Serial ports, in COM order:\n"
+                 "  /dev/ttyS0 (the kernel's console: not opened)\n"
+                 "  /dev/ttyUSB0 - FT232R USB UART\n"
+                 "COM 1: /dev/ttyS0 (the kernel's console: not opened)\n"
+                 "  the machine's 1st serial port\n"
+                 "COM 2: /dev/console-alias (the kernel's console: not opened)\n"
+                 "  from --com2\n"
+                 "\n"
+                 "To keep this choice, put these lines in a ports file,\n"
+                 "/home/ada/.config/sorvane/ports.conf for this user or "
+                 "/etc/sorvane/ports.conf for every user:\n"
+                 "  # COM1: /dev/ttyS0 is the kernel's console; name another line here\n"
+                 "  # COM2: /dev/console-alias is the kernel's console; name another line here\n");
+    }
+
     // The line to keep names an adapter by its link in /dev/serial/by-id,
     // which follows it to whatever socket it is plugged into.
     void keepsAnAdapterByItsStableName()

@@ -24,21 +24,41 @@ const QString kHelp = QStringLiteral(
     "program.\n"
     "\n"
     "Options:\n"
-    "  -h, --help       Prints this help and exits.\n"
-    "  -v, --version    Prints the version and exits.\n"
-    "  --com1 <DEVICE>  Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
-    "  --com2 <DEVICE>  Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
-    "  --record <FILE>  Appends to FILE (- for standard output) a line for each\n"
-    "                   change of what the panel shows, with its time.\n"
-    "  --no-window      Receives on COM 1 at once, without a window; the record goes\n"
-    "                   to standard output unless --record names a file.\n"
-    "  --list-ports     Prints the machine's serial ports, the devices that COM 1\n"
-    "                   and COM 2 stand for and why, and the lines of a ports file\n"
-    "                   that keep them, and exits.\n"
+    "  -h, --help                 Prints this help and exits.\n"
+    "  -v, --version              Prints the version and exits.\n"
+    "  --com1 <DEVICE>            Opens DEVICE as COM 1, as SORVANE_COM1 does.\n"
+    "  --com2 <DEVICE>            Opens DEVICE as COM 2, as SORVANE_COM2 does.\n"
+    "  --record <FILE>            Appends to FILE (- for standard output) a line for\n"
+    "                             each change of what the panel shows, with its time.\n"
+    "  --no-window                Receives on COM 1 at once, without a window; the\n"
+    "                             record goes to standard output unless --record\n"
+    "                             names a file.\n"
+    "  --mqtt <URL>               Publishes what the panel shows to the MQTT broker\n"
+    "                             at URL: mqtt://HOST[:PORT] (port 1883) or\n"
+    "                             mqtts://HOST[:PORT] (TLS, port 8883).\n"
+    "  --mqtt-topic <PREFIX>      Publishes under PREFIX (sorvane/HOSTNAME unless\n"
+    "                             given): PREFIX/status, port, reason, device1 and\n"
+    "                             device2, retained, and PREFIX/events.\n"
+    "  --mqtt-credentials <FILE>  Logs into the broker with the lines \"username =\n"
+    "                             NAME\" and \"password = SECRET\" of FILE, which only\n"
+    "                             its owner may read.\n"
+    "  --mqtt-ca <FILE>           Trusts the mqtts broker whose certificate the\n"
+    "                             authority in FILE signed, instead of the system's\n"
+    "                             authorities.\n"
+    "  --mqtt-discovery           Also publishes Home Assistant's discovery\n"
+    "                             messages, so that a hub shows the two devices and\n"
+    "                             the port by itself.\n"
+    "  --list-ports               Prints the machine's serial ports, the devices\n"
+    "                             that COM 1 and COM 2 stand for and why, and the\n"
+    "                             lines of a ports file that keep them, and exits.\n"
     "\n"
     "As a service, the record of /dev/ttyUSB0 goes to the journal:\n"
     "  systemctl start sorvane-record@ttyUSB0\n"
-    "  journalctl -u sorvane-record@ttyUSB0\n");
+    "  journalctl -u sorvane-record@ttyUSB0\n"
+    "\n"
+    "The panel on a broker, and what it publishes there:\n"
+    "  sorvane --no-window --mqtt mqtt://broker.example\n"
+    "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n");
 
 // The environment of a program started from a bare terminal: no display, no
 // platform chosen, no desktop session.
@@ -192,6 +212,39 @@ private Q_SLOTS:
         QVERIFY2(out.endsWith("\nTo keep this choice, put these lines in a ports file,\n" + user +
                               " for this user or " + system + " for every user:\n  COM1 = " +
                               com1.device() + "\n  # COM2 = /nonexistent/sorvane-com2\n"),
+                 qPrintable(out));
+    }
+
+    // What a ports file says reaches the terminal as text: a name that
+    // holds an escape sequence is shown escaped, on standard error and in
+    // the listing alike; and a ports file that cannot be read says why.
+    void namesFromOutsideAreShownNotActedOn()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir().mkpath(folder.filePath("etc")) &&
+                QDir().mkpath(folder.filePath("config/sorvane")));
+        QFile systemFile(folder.filePath("etc/ports.conf"));
+        QVERIFY(systemFile.open(QIODevice::WriteOnly));
+        systemFile.write("COM1 = /nonexistent/\x1B[2Jcleared\nCOM\x1B]0;title\x07 = x\n");
+        systemFile.close();
+        QVERIFY(QFile::link("gone.conf", folder.filePath("config/sorvane/ports.conf")));
+        QProcessEnvironment environment = withoutDesktop();
+        environment.remove("SORVANE_COM1");
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("SORVANE_SYSTEM_CONFIG_DIR", folder.filePath("etc"));
+
+        const Run run = runProgram({"--list-ports"}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!run.err.contains('\x1B') && !run.out.contains('\x1B'), run.err + run.out);
+        const QString err = QString::fromLocal8Bit(run.err);
+        QVERIFY2(err.contains(":2: 'COM\\x1B]0;title\\x07' is no port"), qPrintable(err));
+        QVERIFY2(err.contains("sorvane: " + folder.filePath("config/sorvane/ports.conf") +
+                              ": cannot be read (a link to gone.conf, which does not exist); the "
+                              "file is ignored.\n"),
+                 qPrintable(err));
+        const QString out = QString::fromLocal8Bit(run.out);
+        QVERIFY2(out.contains("COM 1: /nonexistent/\\x1B[2Jcleared (missing: no such device)"),
                  qPrintable(out));
     }
 

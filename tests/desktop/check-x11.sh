@@ -51,6 +51,19 @@ for address in "$work"/home/.dbus/session-bus/*; do
     pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=//p' "$address")
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
 done
+# At 150 % (an X desktop that gives 144 dots per inch), the window's 9252 by
+# 5232 twips are 925 by 523 pixels, rounded once: not 926 by 524, the 617 by
+# 349 of 96 dots per inch scaled by 1.5.
+SORVANE_COM1=/nonexistent/sorvane-com1 HOME=$work/home TMPDIR=$work/tmp QT_FONT_DPI=144 \
+    "$program" >"$work/program-150.log" 2>&1 &
+app=$!
+until_true 30 has_window || fail "no window at 150 %: $(cat "$work/program-150.log")"
+size=$(xwininfo -id "$(window_id)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = 925x523 ] || fail "at 150 % the window is $size, not 925x523"
+echo "PASS: at 150 % the window is $size pixels, its twips rounded once"
+end_by_sigterm "$app" "$work/program-150.log"
+app=
+
 left=$(find "$work/home" "$work/tmp" -mindepth 1)
 [ -z "$left" ] || fail "files left behind: $left"
 echo "PASS: ended with status 0, no file left in its home or its temporary folder"

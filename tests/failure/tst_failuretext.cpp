@@ -125,6 +125,9 @@ private Q_SLOTS:
             << notSerial(F::Entry::File) << QStringList{"un file normale"};
         QTest::newRow("a loop of links")
             << PortFailure(F::LinkLoop{}) << QStringList{"giro di collegamenti", "ls -l"};
+        QTest::newRow("a name longer than the system allows")
+            << PortFailure(F::NameTooLong{})
+            << QStringList{"più lungo di quanto il sistema consenta", "4095", "255"};
         QTest::newRow("too many open files")
             << PortFailure(F::TooManyFiles{}) << QStringList{"troppi file aperti", "ulimit -n"};
         F::LockNotFile planted{"/run/lock/LCK..ttyUSB0", F::Entry::Fifo};

@@ -65,6 +65,7 @@ stripped "$receiver" /usr/bin/sorvaned
 # The window: for a desktop, with the receiver beside it.
 echo "== $(basename "$window")"
 holds "$window" "./usr/bin/sorvane
+./usr/bin/sorvane-sender
 ./usr/share/applications/sorvane.desktop
 ./usr/share/doc/sorvane/changelog.gz
 ./usr/share/doc/sorvane/copyright
@@ -73,7 +74,9 @@ holds "$window" "./usr/bin/sorvane
 ./usr/share/icons/hicolor/32x32/apps/sorvane.png
 ./usr/share/icons/hicolor/48x48/apps/sorvane.png
 ./usr/share/icons/hicolor/64x64/apps/sorvane.png
+./usr/share/man/it/man1/sorvane-sender.1.gz
 ./usr/share/man/it/man1/sorvane.1.gz
+./usr/share/man/man1/sorvane-sender.1.gz
 ./usr/share/man/man1/sorvane.1.gz
 ./usr/share/metainfo/org.sorvane.sorvane.metainfo.xml"
 depends=$(dpkg-deb -f "$window" Depends)
@@ -83,6 +86,7 @@ for lib in libqt6widgets6 libqt6serialport6 libc6; do
 done
 [[ $depends == *"sorvaned (= "* ]] || fail "the window's package does not bring sorvaned"
 stripped "$window" /usr/bin/sorvane
+stripped "$window" /usr/bin/sorvane-sender
 root=$work/root-$(basename "$window" .deb)
 
 echo "== desktop-file-validate"

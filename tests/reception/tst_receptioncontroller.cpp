@@ -20,13 +20,7 @@ struct Reception {
     QStringList log;
     FakePort port{log};
     FakeView view{log};
-    ReceptionController controller{port, view};
-
-    Reception()
-    {
-        port.opened = [this] { controller.portOpened(); };
-        port.failed = [this](const PortFailure& failure) { controller.portFailed(failure); };
-    }
+    ReceptionController controller{port, view}; // hears the port's signals
 
     // One chunk arrives and the window runs one cycle.
     void chunk(const QString& characters)
@@ -306,7 +300,7 @@ private Q_SLOTS:
         Reception r;
         if (warned) {
             r.controller.start();
-            r.controller.portWarned(PortWarning{"/dev/ttyUSB0", {}});
+            Q_EMIT r.port.warned(PortWarning{"/dev/ttyUSB0", {}});
             r.log.clear();
         } else {
             r.port.opening = true;
@@ -360,9 +354,9 @@ private Q_SLOTS:
         const bool lost = news == News::LineLost;
         if (lost) {
             r.port.setOpen(false); // the component closed the port
-            r.controller.portFailed(PortFailure(PortFailure::LineLost{}, "/dev/ttyUSB0"));
+            Q_EMIT r.port.failed(PortFailure(PortFailure::LineLost{}, "/dev/ttyUSB0"));
         } else {
-            r.controller.portWarned(PortWarning{"/dev/ttyUSB0", {}});
+            Q_EMIT r.port.warned(PortWarning{"/dev/ttyUSB0", {}});
         }
         QCOMPARE(r.log, log);
         QCOMPARE(deviceOf(*r.view.reason), "/dev/ttyUSB0");

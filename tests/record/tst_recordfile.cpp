@@ -162,17 +162,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name"); // in a fresh folder
         QTest::addColumn<int>("error");
-        QTest::newRow("in a folder that does not exist") << "missing/record.csv" << ENOENT;
-        QTest::newRow("a folder") << "." << EISDIR;
-        QTest::newRow("below a file") << "file/record.csv" << ENOTDIR;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("in a folder that does not exist")
+            << "missing/record.csv" << ENOENT << "la cartella che dovrebbe contenerlo non esiste";
+        QTest::newRow("a folder") << "." << EISDIR << "è una cartella";
+        QTest::newRow("below a file")
+            << "file/record.csv" << ENOTDIR << "una parte del percorso non è una cartella";
+        QTest::newRow("a loop of links")
+            << "loop" << ELOOP << "il percorso passa per troppi collegamenti simbolici";
+        QTest::newRow("a name too long")
+            << QString(300, u'n') << ENAMETOOLONG << "il nome è troppo lungo";
     }
     void refusedAtOpen()
     {
         QFETCH(QString, name);
         QFETCH(int, error);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         QFile file(dir.filePath("file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(dir.filePath("loop"), dir.filePath("loop")));
         const QString path = QDir::cleanPath(dir.filePath(name));
         const auto opened = RecordFile::open(path, kRecordHeader);
         QVERIFY(std::holds_alternative<RecordFailure>(opened));
@@ -180,6 +189,8 @@ private Q_SLOTS:
         QCOMPARE(failure.stage, RecordFailure::Stage::Open);
         QCOMPARE(failure.path, path);
         QCOMPARE(failure.systemError, error);
+        QCOMPARE(recordText::failure(failure),
+                 QStringLiteral("Impossibile aprire il registro %1: %2.").arg(path, why));
     }
 
     // A full disk takes no part of a line: what went in of the line that
@@ -290,18 +301,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("toAFolder"); // the link is a folder of the path, not the record
         QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("relative"); // the path as given from the test's folder
         const uint me = ::geteuid();
         const uint other = 65534; // nobody
         const uint third = 65533;
         QTest::newRow("another user's link in a sticky folder for all: refused")
-            << me << other << 01777 << false << true;
+            << me << other << 01777 << false << true << false;
         QTest::newRow("another user's link to a folder of the path: refused")
-            << me << other << 01777 << true << true;
+            << me << other << 01777 << true << true << false;
+        QTest::newRow("another user's link, the path relative: refused, named as given")
+            << me << other << 01777 << false << true << true;
         QTest::newRow("the folder owner's link: followed")
-            << other << other << 01777 << false << false;
-        QTest::newRow("the user's own link: followed") << third << me << 01777 << false << false;
-        QTest::newRow("not sticky: followed") << me << other << 0777 << false << false;
-        QTest::newRow("sticky, not for all: followed") << me << other << 01775 << false << false;
+            << other << other << 01777 << false << false << false;
+        QTest::newRow("the user's own link: followed")
+            << third << me << 01777 << false << false << false;
+        QTest::newRow("not sticky: followed") << me << other << 0777 << false << false << false;
+        QTest::newRow("sticky, not for all: followed")
+            << me << other << 01775 << false << false << false;
     }
     // A link in a folder where everybody may write and only owners may
     // delete (/tmp) is followed only when it is the folder owner's or the
@@ -315,6 +331,7 @@ private Q_SLOTS:
         QFETCH(int, folderMode);
         QFETCH(bool, toAFolder);
         QFETCH(bool, refused);
+        QFETCH(bool, relative);
         if (::geteuid() != 0)
             QSKIP("links and folders of other users need root to make them (lchown)");
         QTemporaryDir dir;
@@ -331,19 +348,24 @@ private Q_SLOTS:
         QCOMPARE(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner), 0);
         QCOMPARE(::chown(QFile::encodeName(shared).constData(), folderOwner, folderOwner), 0);
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
-        const QString path = toAFolder ? link + QStringLiteral("/record.csv") : link;
-
+        QString path = toAFolder ? link + QStringLiteral("/record.csv") : link;
+        const QString cwd = QDir::currentPath();
+        if (relative) {
+            QVERIFY(QDir::setCurrent(dir.path()));
+            path = QDir(dir.path()).relativeFilePath(path);
+        }
         auto opened = RecordFile::open(path, kRecordHeader);
+        QVERIFY(QDir::setCurrent(cwd));
         if (refused) {
             QVERIFY(std::holds_alternative<RecordFailure>(opened));
             const RecordFailure& failure = std::get<RecordFailure>(opened);
             QCOMPARE(failure.refusal, RecordFailure::Refusal::PlantedLink);
-            QCOMPARE(failure.link, link);
+            QCOMPARE(failure.link, relative ? QDir(dir.path()).relativeFilePath(link) : link);
             QCOMPARE(recordText::failure(failure),
                      QStringLiteral("Impossibile aprire il registro %1: passa per il collegamento "
                                     "%2, che un altro utente ha messo in una cartella in cui "
                                     "tutti possono scrivere.")
-                         .arg(path, link));
+                         .arg(path, failure.link));
             QCOMPARE(contentsOf(target), "secret\n");
         } else {
             QVERIFY(std::holds_alternative<RecordFile>(opened));

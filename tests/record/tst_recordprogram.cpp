@@ -4,6 +4,7 @@
 #include "PtyPair.h"
 #include "RecordContents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -248,6 +251,10 @@ private Q_SLOTS:
             QTest::addRow("%s, a serial line (a terminal)", way) << window << "terminal" << device;
             QTest::addRow("%s, another device", way) << window << "/dev/full" << device;
             QTest::addRow("%s, a FIFO that nobody reads", way) << window << "fifo" << noReader;
+            QTest::addRow("%s, another user's link in a folder for all", way)
+                << window << "planted"
+                << "passa per il collegamento LINK, che un altro utente ha messo in una cartella "
+                   "in cui tutti possono scrivere";
         }
     }
     // What is no record is refused at once, in words, exit status 2: a
@@ -267,6 +274,17 @@ private Q_SLOTS:
             path = dir.filePath("fifo");
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
+        if (kind == QLatin1String("planted")) {
+            if (::geteuid() != 0)
+                QSKIP("another user's link needs root to make it (lchown)");
+            QVERIFY(QDir(dir.path()).mkdir("shared"));
+            const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+            QCOMPARE(::chmod(shared.constData(), 01777), 0);
+            path = dir.filePath("shared/record.csv");
+            QVERIFY(QFile::link(dir.filePath("elsewhere.csv"), path));
+            QCOMPARE(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            why.replace(QStringLiteral("LINK"), path);
+        }
         QStringList arguments{"--com1", pty.device(), "--record", path};
         if (!window)
             arguments.prepend("--no-window");
@@ -278,6 +296,48 @@ private Q_SLOTS:
             QString::fromLocal8Bit(program.err),
             QStringLiteral("sorvane: Impossibile aprire il registro %1: %2.\n").arg(path, why));
         QCOMPARE(other.receive(0), QByteArray());
+    }
+
+    // The kernel's own names of open files (/dev/stdout, /dev/fd/N, as a
+    // shell's process substitution gives) lead where they lead.
+    void recordThroughTheKernelsLinks()
+    {
+        PtyPair pty;
+        Program program({"--no-window", "--com1", pty.device(), "--record", "/dev/stdout"},
+                        withoutDesktop());
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        QCOMPARE(changesOf(program.out),
+                 (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
+    }
+
+    // Standard output a stream socket, as the journal gives a service: the
+    // lines go there, without a header.
+    void intoTheJournalsSocket()
+    {
+        PtyPair pty;
+        int ends[2] = {-1, -1};
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        const int journal = ends[1];
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(),
+                        [journal] { ::dup2(journal, STDOUT_FILENO); });
+        ::close(ends[1]);
+        QByteArray got;
+        const auto take = [&] {
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::recv(ends[0], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                got.append(buffer, n);
+            return got;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(take().contains("COM 1,Porta aperta\n"), kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
+        take();
+        ::close(ends[0]);
+        QCOMPARE(changesOf(got), (QList<QByteArray>{"COM 1,Porta aperta", "COM 1,Porta chiusa"}));
+        QVERIFY(!got.startsWith("Data e ora"));
     }
 
     void endsWhateverTheReaderDoes_data()

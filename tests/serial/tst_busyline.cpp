@@ -27,6 +27,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -178,6 +179,9 @@ int hold(const QByteArray& mode)
         std::cout << (::flock(fd, how | LOCK_NB) == 0 ? "taken" : "refused") << std::endl;
         return 0;
     }
+    // A program whose name would clear the screen and colour the terminal.
+    if (mode == "open-named")
+        ::prctl(PR_SET_NAME, "\x1B[2J\x1B[31mred", 0, 0, 0);
     int fd = -1;
     if (mode != "alive") {
         fd = ::open(qgetenv("SORVANE_COM1").constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -630,6 +634,12 @@ private Q_SLOTS:
                                 << "non è una linea seriale, ma una FIFO";
         QTest::newRow("a loop of links") << "loop"
                                          << "un giro di collegamenti simbolici";
+        QTest::newRow("a name longer than the system allows")
+            << "long-name"
+            << "il nome del dispositivo è più lungo di quanto il sistema consenta";
+        QTest::newRow("a part of the name longer than the system allows")
+            << "long-part"
+            << "il nome del dispositivo è più lungo di quanto il sistema consenta";
     }
     void noSerialLineIsSaidInWords()
     {
@@ -647,6 +657,10 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(qPrintable(com1), 0644), 0);
         else if (planted == "loop")
             QVERIFY(QFile::link(place.filePath("com1"), place.filePath("com1")));
+        else if (planted == "long-name")
+            com1 = "/dev/" + QString(1024 * 1024, 'x');
+        else if (planted == "long-part")
+            com1 = "/dev/" + QString(300, 'x');
         FormAccess{*m_line.form}.pointPortAt(1, com1);
         const QString why = clickReceive();
         QVERIFY2(why.startsWith("Impossibile aprire " + com1 + ": "), qPrintable(why));
@@ -718,34 +732,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("by"); // how COM 1 names the console
         QTest::newRow("among the kernel's consoles") << "proc/consoles"
-                                                     << "%1                -W- (EC p a)  136:3\n";
+                                                     << "%1                -W- (EC p a)  136:3\n"
+                                                     << "name";
         QTest::newRow("the active console") << "sys/class/tty/console/active"
-                                            << "tty0 %1\n";
+                                            << "tty0 %1\n"
+                                            << "name";
+        QTest::newRow("a link to the console") << "sys/class/tty/console/active"
+                                               << "tty0 %1\n"
+                                               << "link";
+        QTest::newRow("another node of the console's number") << "proc/consoles"
+                                                              << "%1 -W- (EC p a)  4:64\n"
+                                                              << "alias";
+        QTest::newRow("the node in /dev/console's place") << "dev/console"
+                                                          << ""
+                                                          << "name";
     }
     void kernelsConsoleIsAHeldLine()
     {
         QFETCH(QString, file);
         QFETCH(QString, line);
+        QFETCH(QString, by);
         QTemporaryDir root;
         const QString name = m_device.mid(QStringLiteral("/dev/").size()); // pts/3
         QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(file)).path()));
-        QFile list(root.filePath(file));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(line.arg(name).toLatin1());
-        list.close();
+        struct stat device {};
+        QCOMPARE(::stat(qPrintable(m_device), &device), 0);
+        if (file == "dev/console" || by == "alias") {
+            if (::geteuid() != 0)
+                QSKIP("only root may make a device node");
+        }
+        if (file == "dev/console") {
+            QCOMPARE(::mknod(qPrintable(root.filePath(file)), S_IFCHR | 0600, device.st_rdev), 0);
+        } else {
+            QFile list(root.filePath(file));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(line.arg(name).toLatin1());
+            list.close();
+        }
+        QString com1 = m_device;
+        if (by == "link") {
+            com1 = root.filePath("console-link");
+            QVERIFY(QFile::link(m_device, com1));
+        } else if (by == "alias") {
+            com1 = root.filePath("console-alias");
+            QCOMPARE(::mknod(qPrintable(com1), S_IFCHR | 0600, device.st_rdev), 0);
+        }
         FormAccess ui{*m_line.form};
+        ui.pointPortAt(1, com1);
         auto* comm = ui.get<SerialComponent>("MSComm1");
         LinePlaces places;
         places.consoleRoot = root.path();
         comm->setLinePlaces(places);
         const termios before = m_line.com1->deviceSettings();
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        QVERIFY(::inotify_add_watch(opens, qPrintable(com1), IN_OPEN) >= 0);
 
         const QString why = clickReceive();
-        QVERIFY2(why.contains("la linea è la console del sistema (" + name + ")"), qPrintable(why));
-        QVERIFY2(why.contains("console=" + name), qPrintable(why));
-        QVERIFY2(why.contains("serial-getty@" + name), qPrintable(why));
+        inotify_event events[16];
+        const ssize_t opened = ::read(opens, events, sizeof events);
+        ::close(opens);
+        const QString console = file == "dev/console" ? QString("console") : name;
+        QVERIFY2(why.contains("la linea è la console del sistema (" + console + ")"),
+                 qPrintable(why));
+        QVERIFY2(why.contains("console=" + console), qPrintable(why));
+        QVERIFY2(why.contains("serial-getty@" + console), qPrintable(why));
         QVERIFY(!comm->portOpen());
+        QVERIFY2(opened < 0, "the console was opened");
         QVERIFY(sameSettings(m_line.com1->deviceSettings(), before));
     }
 
@@ -844,6 +899,19 @@ private Q_SLOTS:
         QVERIFY(other.waitForFinished(5000));
         QTRY_COMPARE(ui.lamp("Shape1")->toolTip(), QString());
         QVERIFY(ui.lamp("Shape1")->isLit());
+    }
+
+    // Another program's name reaches the terminal as text: what it holds
+    // that a terminal would act on is shown escaped.
+    void aHoldersNameIsShownNotActedOn()
+    {
+        QProcess holder;
+        startHolder(holder, "open-named");
+        const QString why = clickReceive();
+        QVERIFY2(why.contains("già aperta da \\x1B[2J\\x1B[31mred (PID " +
+                              QString::number(holder.processId()) + ")"),
+                 qPrintable(why));
+        QVERIFY2(!why.contains(QChar(0x1B)), qPrintable(why));
     }
 
     // A second copy started on the line we receive on is refused without

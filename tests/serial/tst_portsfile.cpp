@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -28,6 +30,33 @@ QString said(const std::optional<PortChoice>& choice)
         return QStringLiteral("not from a file");
     return QStringLiteral("%1 @ %2:%3").arg(choice->device, choice->file).arg(choice->line);
 }
+
+#ifdef Q_OS_UNIX
+// The first warning about the file when the user nobody reads it.
+QString readAsNobody(const QString& path)
+{
+    int result[2];
+    if (::pipe(result) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const QByteArray said = PortsFile::read(path).warnings.value(0).toUtf8();
+        ::_exit(::write(result[1], said.constData(), size_t(said.size())) == said.size() ? 0 : 1);
+    }
+    ::close(result[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(result[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, length);
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(said);
+}
+#endif
 
 } // namespace
 
@@ -102,6 +131,22 @@ private Q_SLOTS:
             << ""
             << QStringList{kSystem + ":2: expected 'COM1 = DEVICE' or 'COM2 = DEVICE'; the "
                                      "line is ignored."};
+        QTest::newRow("a device's name longer than the system allows")
+            << "COM1 = /dev/" + QString(5000, 'x') + "\nCOM2 = /dev/ttyUSB1\n"
+            << ""
+            << "/dev/ttyUSB1" + at + "2"
+            << QStringList{kSystem + ":1: the device's name is 5005 bytes long, longer than the "
+                                     "system allows (4095); the line is ignored."};
+        QTest::newRow("a part of a device's name longer than the system allows")
+            << "COM1 = /dev/serial/by-id/" + QString(300, 'x') + "\n"
+            << ""
+            << ""
+            << QStringList{kSystem + ":1: a part of the device's name is 300 bytes long, longer "
+                                     "than the system allows (255); the line is ignored."};
+        QTest::newRow("the longest name and part the system allows")
+            << "COM1 = /" + QString(255, 'x') + "\n"
+            << "/" + QString(255, 'x') + at + "1"
+            << "" << QStringList{};
     }
     void parses()
     {
@@ -132,6 +177,45 @@ private Q_SLOTS:
                                     "is ignored."});
     }
 
+    // A file is read whole, whatever comes where; one larger than any ports
+    // file is refused in one line, never cut where it happens to be cut.
+    void readsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("com1"); // the device, or empty
+        QTest::addColumn<bool>("refused");
+        const QByteArray comment = "# " + QByteArray(97, '-') + "\n"; // 100 bytes
+        const QByteArray adapter = "COM1 = /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-adapter\n";
+        QTest::newRow("a line after 72 KiB of comments")
+            << comment.repeated(720) + adapter
+            << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-adapter" << false;
+        QTest::newRow("a line across the 65536th byte")
+            << QByteArray(65536 - 20, '#') + "\n" + adapter
+            << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-adapter" << false;
+        QTest::newRow("a file of 1 MiB")
+            << adapter + comment.repeated(10000).left(1024 * 1024 - adapter.size())
+            << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-adapter" << false;
+        QTest::newRow("a file over 1 MiB, its line at the start")
+            << adapter + comment.repeated(10486) << "" << true;
+    }
+    void readsWholeOrNotAtAll()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, com1);
+        QFETCH(bool, refused);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("ports.conf");
+        QVERIFY(write(path, text));
+        const PortsFile file = PortsFile::read(path);
+        const auto choice = file.ports.choiceFor(1);
+        QCOMPARE(choice ? choice->device : QString(), com1);
+        QCOMPARE(file.warnings,
+                 refused ? QStringList{path + ": larger than 1024 KiB, which no ports file is; the "
+                                              "file is ignored."}
+                         : QStringList{});
+    }
+
     // A file that is not there says nothing; one that cannot be read is one
     // warning, and the files after it still count.
     void unreadFilesAreWarnings_data()
@@ -147,6 +231,17 @@ private Q_SLOTS:
         QTest::newRow("a pipe, which would never end")
             << "pipe"
             << ": cannot be read (not a regular file); the file is ignored.";
+        QTest::newRow("a link that leads nowhere")
+            << "dangling"
+            << ": cannot be read (a link to gone.conf, which does not exist); the file is "
+               "ignored.";
+        QTest::newRow("a loop of links")
+            << "loop"
+            << ": cannot be read (its links lead round in a loop); the file is ignored.";
+        QTest::newRow("in a folder that may not be searched")
+            << "unsearchable"
+            << ": cannot be read (a folder on its path may not be searched); the file is "
+               "ignored.";
 #endif
     }
     void unreadFilesAreWarnings()
@@ -158,13 +253,31 @@ private Q_SLOTS:
         const QString path = folder.filePath("ports.conf"), user = folder.filePath("user.conf");
         if (kind == "folder")
             QVERIFY(QDir(folder.path()).mkdir("ports.conf"));
+        QString read = path; // the file that is read
 #ifdef Q_OS_UNIX
         if (kind == "pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "dangling")
+            QVERIFY(QFile::link("gone.conf", path));
+        if (kind == "loop") {
+            QVERIFY(QFile::link("ports.conf", folder.filePath("other.conf")));
+            QVERIFY(QFile::link("other.conf", path));
+        }
+        if (kind == "unsearchable") {
+            QVERIFY(QDir(folder.path()).mkdir("locked"));
+            read = folder.filePath("locked/ports.conf");
+            QVERIFY(write(read, "COM2 = /dev/ttyUSB1\n"));
+            QCOMPARE(::chmod(QFile::encodeName(folder.filePath("locked")).constData(), 0600), 0);
+            if (::geteuid() == 0) {
+                // Root may search every folder: the user nobody reads it.
+                QCOMPARE(readAsNobody(read), read + warning);
+                return;
+            }
+        }
 #endif
         QVERIFY(write(user, "COM1 = /dev/ttyUSB0\n"));
-        const PortsFile file = PortsFile::readAll({path, user});
-        QCOMPARE(file.warnings, warning.isEmpty() ? QStringList() : QStringList{path + warning});
+        const PortsFile file = PortsFile::readAll({read, user});
+        QCOMPARE(file.warnings, warning.isEmpty() ? QStringList() : QStringList{read + warning});
         QCOMPARE(said(file.ports.choiceFor(1)), "/dev/ttyUSB0 @ " + user + ":1");
         QCOMPARE(said(file.ports.choiceFor(2)), "");
     }

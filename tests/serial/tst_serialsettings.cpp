@@ -40,6 +40,15 @@ private Q_SLOTS:
         QTEST(int(settings->stopBits), "stopBits");
     }
 
+    // The typed settings as the Settings property writes them: what they
+    // parse from, in capitals.
+    void writtenAsText_data() { parses_data(); }
+    void writtenAsText()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(serialSettingsText(*parseSerialSettings(text)), text.toUpper());
+    }
+
     void refusesMalformed_data()
     {
         QTest::addColumn<QString>("text");

@@ -42,6 +42,12 @@ struct BuiltProgram {
         err += process.readAllStandardError();
         return process.exitCode();
     }
+    // Killed, no chance to say anything.
+    bool killed()
+    {
+        process.kill();
+        return process.waitForFinished(kPatienceMs);
+    }
 
     // A bare terminal's environment: no display, no platform chosen, no
     // desktop session.

@@ -14,14 +14,12 @@
 #include <utility>
 
 // A port whose arrivals the test makes; every open, close and read goes in
-// the log ("open", "close", "count", "input"). It tells of an open as the
-// serial component does, to whoever listens.
+// the log ("open", "close", "count", "input"). It tells of an open by the
+// serial component's own signals; the test tells the rest by them too.
 class FakePort : public AbstractSerialComponent {
 public:
     explicit FakePort(QStringList& log) : m_log(log) {}
 
-    std::function<void()> opened;
-    std::function<void(const PortFailure&)> failed;
     // The device that a failure names.
     static constexpr const char* kDevice = "/dev/ttyFAKE0";
 
@@ -40,11 +38,10 @@ public:
         commPort = port;
         return true;
     }
-    bool setSettings(const QString& text) override
+    void setSettings(const SerialSettings& typed) override
     {
-        m_log << "settings " + text;
-        settings = text;
-        return true;
+        settings = serialSettingsText(typed);
+        m_log << "settings " + settings;
     }
     void setInputLen(int length) override
     {
@@ -59,11 +56,10 @@ public:
         opening = false;
         if (!open)
             return;
-        if (m_open && opened)
-            opened();
-        if (!m_open && failed) {
-            failed(PortFailure(PortFailure::Missing{}, kDevice));
-        }
+        if (m_open)
+            Q_EMIT opened();
+        else
+            Q_EMIT failed(PortFailure(PortFailure::Missing{}, kDevice));
     }
     // An open under way, that has not completed yet.
     bool opening = false;

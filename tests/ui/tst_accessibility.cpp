@@ -1,4 +1,5 @@
 #include "AccessibleFactory.h"
+#include "Announcer.h"
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "PacedLine.h"
@@ -43,6 +44,20 @@ struct Listener {
     }
 };
 
+// What a screen reader says whatever has the focus: the notice's name at
+// each showing of it.
+struct NoticeListener {
+    QStringList said;
+
+    explicit NoticeListener(MainWindow& form)
+    {
+        form.findChild<Announcer*>()->setAnnounce([this](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::ObjectShow)
+                said << event->accessibleInterface()->text(QAccessible::Name);
+        });
+    }
+};
+
 } // namespace
 
 // The window as a screen reader finds it, through Qt's accessibility layer.
@@ -76,7 +91,9 @@ private Q_SLOTS:
                 pending << object->child(i);
             ++seen;
         }
-        QCOMPARE(seen, 1 + 18); // the window, the port options' group and the 17 controls that show
+        // The window, the port options' group, the 17 controls that show, and
+        // the notices in their status bar, which never show.
+        QCOMPARE(seen, 1 + 18 + 2);
     }
 
     void windowIsNamedByItsTitle()
@@ -197,6 +214,54 @@ private Q_SLOTS:
 
         ui.receive(); // the same failure again: nothing new to hear
         QCOMPARE(listener.heard.size(), 1);
+    }
+
+    // The notices are what a screen reader says without the focus; a sighted
+    // user sees nothing of them.
+    void noticesStandInAStatusBarThatNeverShows()
+    {
+        auto* announcer = m_form->findChild<Announcer*>();
+        QAccessibleInterface* bar = accessible(announcer);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QCOMPARE(bar->parent()->object(), m_form);
+        QCOMPARE(bar->childCount(), 1);
+        QCOMPARE(bar->child(0)->role(), QAccessible::Notification);
+        QVERIFY(bar->state().invisible);
+        QVERIFY(bar->child(0)->state().invisible);
+        QVERIFY(!announcer->isVisible());
+    }
+
+    // Lamps and port, told whatever has the focus, once per change, in the
+    // words a user wants to hear.
+    void changesAreSaidWhateverHasTheFocus()
+    {
+        PtyPair com1;
+        FormAccess ui{*m_form};
+        ui.pointPortAt(1, com1.device());
+        NoticeListener listener(*m_form);
+        ui.receive();
+        PacedLine line(com1);
+        line.send((SYN + "F").repeated(10));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.litDeviceLamps() == QStringList{FormAccess::kDevice1On}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(line.sent() == 20 && ui.litDeviceLamps().isEmpty(), 5000);
+        line.send((SYN + "Z").repeated(10));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.litDeviceLamps() == QStringList{FormAccess::kDevice2On}, 5000);
+        ui.press("Blocca  la ricezione");
+        QCOMPARE(listener.said,
+                 (QStringList{"COM 1 aperta", "Dispositivo 1 acceso", "Nessun comando",
+                              "Dispositivo 2 acceso", "COM 1 chiusa"}));
+
+        // COM 2 chosen while COM 1 is open closes COM 1; COM 2 then fails.
+        listener.said.clear();
+        ui.receive();
+        ui.press("COM 2");
+        ui.receive();
+        QCOMPARE(listener.said.size(), 3);
+        QCOMPARE(listener.said.mid(0, 2), (QStringList{"COM 1 aperta", "COM 1 chiusa"}));
+        QVERIFY2(listener.said[2].startsWith("COM 2 non aperta, il dispositivo non esiste"),
+                 qPrintable(listener.said[2]));
+        ui.receive(); // the same failure again: nothing new to hear
+        QCOMPARE(listener.said.size(), 3);
     }
 
     void portOptionsStandInTheirGroup()

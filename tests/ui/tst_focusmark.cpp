@@ -1,3 +1,4 @@
+#include "AtTheScreensDpi.h"
 #include "ActiveWindow.h"
 #include "FormAccess.h"
 
@@ -20,11 +21,12 @@ QColor colourAt(const QImage& image, QPointF point)
 }
 
 // Two pixels outside the control, on its left, top and bottom edges: in
-// the middle of a 2-pixel frame that stands 1 pixel off the control.
+// the middle of a 2-pixel frame that stands 1 pixel off the control; three
+// outside, in a 3-pixel frame 2 off, on a screen of 144 dots per inch.
 QList<QPointF> frameSides(const QWidget& control)
 {
     const QRect place(control.mapTo(control.window(), QPoint(0, 0)), control.size());
-    const qreal middle = 2;
+    const qreal middle = control.logicalDpiX() >= 144 ? 3 : 2;
     return {QPointF(place.left() - middle, place.center().y()),
             QPointF(place.left() + 8, place.top() - middle),
             QPointF(place.left() + 8, place.bottom() + 1 + middle)};
@@ -99,5 +101,5 @@ private:
     MainWindow* m_form = nullptr; // the window's form
 };
 
-QTEST_MAIN(TestFocusMark)
+SORVANE_TEST_MAIN_AT_THE_SCREENS_DPI(TestFocusMark)
 #include "tst_focusmark.moc"

@@ -1,3 +1,4 @@
+#include "AtTheScreensDpi.h"
 #include "FormAccess.h"
 #include "FormTable.h"
 #include "ProgramIcon.h"
@@ -6,6 +7,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
@@ -133,6 +135,44 @@ private Q_SLOTS:
         const form::Place& p = row->place;
         QCOMPARE(QRect(p.left, p.top, p.width, p.height), twips);
         QCOMPARE(QString::fromUtf8(row->text), text);
+    }
+
+    // Places and text at the screen's own dots per inch, rounded once: the
+    // suite runs this at 96 and again at 144 (a desktop at 150 %). Qt draws a
+    // point size at the nearest whole pixel size: 7.8 points are 10.4 pixels
+    // at 96 dots per inch, drawn at 10, and 15.6 at 144, drawn at 16.
+    void drawnAtTheScreensOwnScale_data()
+    {
+        QTest::addColumn<int>("dotsPerInch");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("pixels");
+        QTest::addColumn<int>("textPixels");
+        QTest::newRow("Ricevi i dati at 96") << 96 << "Command2" << QRect(224, 184, 105, 49) << 10;
+        QTest::newRow("Ricevi i dati at 144")
+            << 144 << "Command2" << QRect(336, 276, 157, 73) << 16;
+        QTest::newRow("the received text at 96") << 96 << "Text9" << QRect(16, 32, 593, 19) << 10;
+        QTest::newRow("the received text at 144")
+            << 144 << "Text9" << QRect(24, 48, 889, 29) << 16;
+        QTest::newRow("the window at 96") << 96 << "Form1" << QRect(13, 57, 617, 349) << 10;
+        QTest::newRow("the window at 144") << 144 << "Form1" << QRect(19, 85, 925, 523) << 16;
+    }
+    void drawnAtTheScreensOwnScale()
+    {
+        QFETCH(int, dotsPerInch);
+        QFETCH(QString, name);
+        QFETCH(QRect, pixels);
+        QFETCH(int, textPixels);
+        if (qRound(dpi()) != dotsPerInch)
+            QSKIP("another screen's row");
+        QWidget* control = name == "Form1" ? m_form : m_form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), pixels);
+#ifndef Q_OS_WIN // Windows' offscreen platform has no fonts to draw with
+        if (control != m_form)
+            QCOMPARE(QFontInfo(control->font()).pixelSize(), textPixels);
+#else
+        Q_UNUSED(textPixels);
+#endif
     }
 
     void windowIsDrawnToScale()
@@ -309,5 +349,5 @@ private:
     MainWindow* m_form = nullptr; // the window's form
 };
 
-QTEST_MAIN(TestForm1)
+SORVANE_TEST_MAIN_AT_THE_SCREENS_DPI(TestForm1)
 #include "tst_form1.moc"

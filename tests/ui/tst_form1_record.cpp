@@ -116,6 +116,29 @@ private Q_SLOTS:
         QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
     }
 
+    // The record moved away while the window records (log rotation): the
+    // next line makes it again, with its header, said once on standard
+    // error and in the port lamp's tool tip.
+    void recordMovedAwayIsSaid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.csv");
+        StderrCapture err;
+        RecordedWindow window(path);
+        window.ui.press("Ricevi i dati");
+        QVERIFY(window.portOpens());
+        QVERIFY(QFile::rename(path, path + ".1"));
+        QVERIFY(window.showCommand('F', FormAccess::kDevice1On));
+        QVERIFY(window.showCommand('Z', FormAccess::kDevice2On));
+        QCOMPARE(changesIn(contentsOf(path)),
+                 (QList<QByteArray>{"Dispositivo 1,Accende", "Dispositivo 2,Accende"}));
+        const QString said = QStringLiteral("Il registro %1 è stato cancellato o sostituito: la "
+                                            "registrazione continua in un nuovo file %1.")
+                                 .arg(path);
+        QCOMPARE(err.text(), "sorvane: " + said + "\n");
+        QCOMPARE(window.ui.lampCalled(FormAccess::kPortLamp)->toolTip(), said);
+    }
+
     // A reader that takes nothing (a full FIFO) never holds the window:
     // it receives, and "Esci" closes it, the record's last lines given a
     // short chance.

@@ -111,9 +111,9 @@ private Q_SLOTS:
         QCOMPARE(w.box->cursorPosition(), 0);
     }
 
-    // A screen reader reads and edits the box itself: while one is active,
-    // the box holds every change at once; only its painting waits.
-    void withAScreenReaderTheBoxHoldsEveryChange()
+    // A screen reader reads what the eye sees, no more often: with one
+    // active, the box still takes a change only when it is shown.
+    void withAScreenReaderTheBoxChangesAsItIsShown()
     {
         Window w;
         ReceivedTextBox received(w.box, 1s);
@@ -122,9 +122,10 @@ private Q_SLOTS:
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         received.show("ba");
-        QCOMPARE(w.box->text(), QString("ba"));
+        QCOMPARE(w.box->text(), QString("a"));
         QCOMPARE(w.watch.painted, QString("a"));
         QTRY_COMPARE(w.watch.painted, QString("ba"));
+        QCOMPARE(w.box->text(), QString("ba"));
     }
 
     // 30 characters a second for a second, as at 300 bit/s, on a clock the

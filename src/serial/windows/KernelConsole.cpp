@@ -1,12 +1,12 @@
 #include "KernelConsole.h"
 
 // Windows gives no port to a kernel's console.
-QStringList kernelConsoles(const QString&)
+QList<ConsoleDevice> kernelConsoles(const QString&)
 {
     return {};
 }
 
-QString consoleNameOf(const QString&, const QStringList&)
+QString consoleNameOf(const QString&, const QList<ConsoleDevice>&)
 {
     return {};
 }

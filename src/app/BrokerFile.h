@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The broker the panel is published to, as a configuration file (mqtt.conf,
+// beside ports.conf) names it:
+//
+//     # comments and blank lines are ignored
+//     url = mqtts://broker.example.org
+//     topic = plant/line-3
+//     credentials = /etc/sorvane/mqtt-credentials
+//     ca = /etc/sorvane/broker-ca.pem
+//     discovery = yes
+//
+// A file named without a folder is in the file's own folder. The last line
+// of a name counts; a line written otherwise is a warning that names the file
+// and the line, and is ignored.
+struct BrokerFile {
+    std::optional<QString> url;
+    std::optional<QString> topic;
+    std::optional<QString> credentials;
+    std::optional<QString> ca;
+    std::optional<bool> discovery;
+    QStringList warnings; // one line each, "FILE:LINE: what is wrong; ..."
+
+    static constexpr const char* kFileName = "mqtt.conf";
+
+    static BrokerFile parse(const QString& text, const QString& path);
+    // A missing file names nothing and says nothing.
+    static BrokerFile read(const QString& path);
+    // These files in turn, a later one's lines winning over an earlier one's.
+    static BrokerFile readAll(const QStringList& paths);
+};

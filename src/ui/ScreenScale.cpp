@@ -1,0 +1,9 @@
+#include "ScreenScale.h"
+
+#include <QGuiApplication>
+
+void layOutAtTheScreensDpi()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
