@@ -1,5 +1,7 @@
 #include "PortToolTip.h"
 
+#include "DeviceWords.h"
+#include "PortList.h"
 #include "PortName.h"
 
 #include <QAbstractButton>
@@ -27,12 +29,20 @@ void PortToolTip::accessibilityActiveChanged(bool active)
 
 bool PortToolTip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_button && event->type() == QEvent::ToolTip)
-        refresh(); // then the button shows it as usual
+    // The tool tip when it shows, the description when a screen reader comes
+    // to the option; then the button goes on as usual.
+    if (watched == m_button &&
+        (event->type() == QEvent::ToolTip || event->type() == QEvent::FocusIn))
+        refresh();
     return false;
 }
 
 void PortToolTip::refresh()
 {
-    m_button->setToolTip(describedDeviceForPort(m_port, m_ports));
+    const QList<PortRecord> machine = machinePorts();
+    const QString device = deviceForPort(m_port, m_ports, machine);
+    const auto record = recordOf(device, machine);
+    const QString description = record ? record->description : QString();
+    m_button->setToolTip(describedPath(device, description));
+    m_button->setAccessibleDescription(spokenDevice(device, description));
 }

@@ -9,10 +9,11 @@ class QAbstractButton;
 
 // Names, on the option button of COM n, the device it stands for at the
 // moment the tool tip is shown: an adapter plugged in after start shows up.
-// Looking through the machine's ports takes a good part of a start, so it is
-// done when the tip is first asked for, not before; a screen reader reads
-// the tip as the button's description, so while one is active the button
-// has its tip all the time.
+// The button's accessible description names it in words, afresh when the
+// button takes the focus, which is where a screen reader reads it. Looking
+// through the machine's ports takes a good part of a start, so it is done
+// when the tip or the description is first needed, not before: at once while
+// a screen reader is active, and when one becomes active.
 class PortToolTip : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
 

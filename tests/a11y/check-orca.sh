@@ -261,6 +261,12 @@ expected='COM 1 aperta|Dispositivo 1 acceso|Nessun comando|Dispositivo 1 spento|
 expected+='|Dispositivo 2 spento|Nessun comando|COM 1 chiusa|COM 1 aperta|COM 1 chiusa'
 expected+='|COM 2 non aperta|COM 1 aperta|Dispositivo 1 acceso|Nessun comando'
 [ "$news" = "$expected" ] || failures+=("the changes said were $news, not $expected")
+# The options name their devices in words, never as paths read slash by slash.
+grep -q -x -F "dispositivo pts ${com1#/dev/pts/}." "$spoken" ||
+    failures+=("COM 1's device was not read as \"dispositivo pts ${com1#/dev/pts/}\"")
+if grep -q ' barra dev barra' "$spoken"; then
+    failures+=("a device's path was read slash by slash")
+fi
 if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAIL: %s\n' "${failures[@]}" >&2
     exit 1

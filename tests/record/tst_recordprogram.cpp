@@ -4,9 +4,11 @@
 #include "PtyPair.h"
 #include "RecordContents.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -508,6 +511,44 @@ private Q_SLOTS:
                  (QList<QByteArray>{"COM 1,Porta aperta", "Dispositivo 2,Accende", kIdle.trimmed(),
                                     "COM 1,Porta chiusa"}));
         QCOMPARE(program.out, QByteArray());
+    }
+
+    // Without a window, another reader of the line is warned of, in the
+    // record and on standard error, as a warning: reception goes on, and
+    // nothing says the line failed to open.
+    void noWindowWarnsOfAnotherReader()
+    {
+        PtyPair pty;
+        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop());
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("COM 1,Porta aperta\n"), kPatienceMs);
+        // A terminal program that opens the line, as `cat < DEVICE` does (this
+        // test holds the far end: it is the cable, not a reader).
+        QProcess reader;
+        reader.start("sh", {"-c", "exec sleep 600 < \"$0\"", pty.device()});
+        QVERIFY(reader.waitForStarted(kPatienceMs));
+        const auto endReader = qScopeGuard([&reader] {
+            reader.kill();
+            reader.waitForFinished(kPatienceMs);
+        });
+        const QByteArray warning = "COM 1,Attenzione su " + pty.device().toUtf8() + ": anche ";
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains(warning), kPatienceMs);
+        const QByteArray who =
+            "sleep (PID " + QByteArray::number(reader.processId()) + ") ha aperto la linea";
+        QVERIFY2(program.out.contains(who), program.out.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(program.err.contains("sorvane: Attenzione su " +
+                                                      pty.device().toUtf8() + ": anche "),
+                                 kPatienceMs);
+        for (const QByteArray& said : {program.out, program.err})
+            QVERIFY2(!said.contains("Impossibile aprire"), said.constData());
+        QCOMPARE(program.process.state(), QProcess::Running);
+
+        PacedLine line(pty);
+        line.send(QByteArray("\x16"
+                             "F")
+                      .repeated(15));
+        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains("Dispositivo 1,Accende\n"), kPatienceMs);
+        QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+        QCOMPARE(program.ended(), 0);
     }
 };
 

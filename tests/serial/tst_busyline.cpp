@@ -132,10 +132,16 @@ int openWithoutFreeDescriptors()
             taken.push_back(fd);
         comm.setPortOpen(true);
         (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+        // A descriptor free now came free during the open.
+        const int spare = ::dup(STDERR_FILENO);
+        const bool oneCameFree = spare >= 0;
+        if (oneCameFree)
+            ::close(spare);
         for (const int fd : taken)
             ::close(fd);
-        if (why != "opened")
+        if (why != "opened" && !oneCameFree)
             break;
+        why = "opened";
         comm.setPortOpen(false);
     }
     std::cout << why.toStdString() << std::endl;
@@ -354,6 +360,32 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->isLit());
         QVERIFY(m_line.com1->send("Q"));
         QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+    }
+
+    // Reception only reads: a line the user may read but not write opens,
+    // and receives.
+    void lineThatMayOnlyBeReadOpens()
+    {
+        if (isChild() || ::geteuid() != 0) {
+            if (!isChild())
+                QCOMPARE(::chmod(qPrintable(m_device), 0400), 0);
+            FormAccess ui{*m_line.form};
+            ui.receive();
+            const QString why = ui.lamp("Shape1")->toolTip();
+            qInfo("tool tip: %s", qPrintable(why));
+            QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(), qPrintable(why));
+            QVERIFY(ui.lamp("Shape1")->isLit());
+            if (!isChild()) {
+                QVERIFY(m_line.com1->send("Q"));
+                QTRY_VERIFY(ui.text9()->text().startsWith("Q"));
+            }
+            return;
+        }
+        // The user nobody owns the line and may read it, and no one may
+        // write it.
+        QCOMPARE(::chown(qPrintable(m_device), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(qPrintable(m_device), 0400), 0);
+        verifyRowAsNobody(QString::fromLatin1(QTest::currentTestFunction()));
     }
 
     void lockOfEndedProgramIsRemoved()

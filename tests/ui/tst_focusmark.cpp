@@ -3,6 +3,7 @@
 #include "FormAccess.h"
 
 #include <QApplication>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -17,7 +18,7 @@ const QStringList kFocusable{"Text9", "Command1", "Command2", "Option1", "Comman
 QColor colourAt(const QImage& image, QPointF point)
 {
     const qreal ratio = image.devicePixelRatio();
-    return image.pixelColor(int(point.x() * ratio), int(point.y() * ratio));
+    return QColor(image.pixel(int(point.x() * ratio), int(point.y() * ratio)));
 }
 
 // Two pixels outside the control, on its left, top and bottom edges: in
@@ -30,6 +31,28 @@ QList<QPointF> frameSides(const QWidget& control)
     return {QPointF(place.left() - middle, place.center().y()),
             QPointF(place.left() + 8, place.top() - middle),
             QPointF(place.left() + 8, place.bottom() + 1 + middle)};
+}
+
+// Just beyond the frame, on its sides: the window's own colour, the frame
+// being no wider than the control by more than itself. An option button's
+// caption runs on to the right, where its frame ends: its left, top and
+// bottom only.
+QList<QPointF> beyondTheFrame(const QWidget& control)
+{
+    const QRect place(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+    const qreal beyond = control.logicalDpiX() >= 144 ? 6 : 4; // gap, frame, one more
+    QList<QPointF> points{QPointF(place.left() - beyond, place.center().y()),
+                          QPointF(place.center().x(), place.top() - beyond),
+                          QPointF(place.center().x(), place.bottom() + beyond)};
+    if (!qobject_cast<const QRadioButton*>(&control))
+        points << QPointF(place.right() + beyond, place.center().y());
+    return points;
+}
+
+// The window as it paints itself for the screen.
+QImage screenshotOf(QWidget& window)
+{
+    return window.grab().toImage();
 }
 
 } // namespace
@@ -83,6 +106,46 @@ private Q_SLOTS:
                                         .arg(point.y())
                                         .arg(colourAt(image, point).name())));
         }
+    }
+
+    // As the window shows it: the frame around the focused control, no wider
+    // than it, and gone from the control that had the focus before.
+    void hugsTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("from the box to Ricevi i dati") << "Text9"
+                                                       << "Command2";
+        QTest::newRow("from Ricevi i dati to COM 1") << "Command2"
+                                                     << "Option1";
+        QTest::newRow("from COM 1 to Esci") << "Option1"
+                                            << "Command3";
+    }
+    void hugsTheFocusedControl()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, focused);
+        FormAccess ui{*m_form};
+        QWidget* earlier = ui.get<QWidget>(qPrintable(before));
+        QWidget* now = ui.get<QWidget>(qPrintable(focused));
+        earlier->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), earlier);
+        QTRY_COMPARE(colourAt(screenshotOf(*m_form), frameSides(*earlier)[0]), kBlack);
+        now->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), now);
+        QTRY_COMPARE(colourAt(screenshotOf(*m_form), frameSides(*now)[0]), kBlack);
+
+        const QImage shown = screenshotOf(*m_form);
+        for (const QPointF point : frameSides(*now))
+            QCOMPARE(colourAt(shown, point), kBlack);
+        for (const QPointF point : beyondTheFrame(*now))
+            QVERIFY2(colourAt(shown, point) == kOrange,
+                     qPrintable(QStringLiteral("beyond the frame at %1,%2: %3")
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(colourAt(shown, point).name())));
+        for (const QPointF point : frameSides(*earlier))
+            QCOMPARE(colourAt(shown, point), kOrange);
     }
 
     // The mark goes where the focus goes, and leaves nothing behind.

@@ -1,3 +1,4 @@
+#include "DeviceWords.h"
 #include "FormAccess.h"
 #include "SuitePorts.h"
 
@@ -38,11 +39,46 @@ private Q_SLOTS:
 
         QCOMPARE(button->toolTip(), adapter);
         QCOMPARE(button->text(), caption);
+        // A screen reader reads the device in words, not slash by slash.
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+                 "dispositivo usb FTDI FT232R if00 port0");
     }
 
-    // A screen reader reads the tool tip as the option's description: while
-    // one is active, whether from before the window or from later, the
-    // option describes its device without being hovered.
+    void deviceInWords_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("adapter") << "/dev/ttyUSB0"
+                                 << "FT232R USB UART"
+                                 << "dispositivo ttyUSB0, FT232R USB UART";
+        QTest::newRow("built-in port") << "/dev/ttyS0"
+                                       << ""
+                                       << "dispositivo ttyS0";
+        QTest::newRow("pseudo-terminal") << "/dev/pts/3"
+                                         << ""
+                                         << "dispositivo pts 3";
+        QTest::newRow("adapter's stable name") << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"
+                                               << ""
+                                               << "dispositivo usb FTDI FT232R if00 port0";
+        QTest::newRow("link elsewhere") << "/home/anna/linee/com-1"
+                                        << ""
+                                        << "dispositivo com 1";
+        QTest::newRow("Windows") << "COM1"
+                                 << ""
+                                 << "dispositivo COM1";
+    }
+    void deviceInWords()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, description);
+        QFETCH(QString, words);
+        QCOMPARE(spokenDevice(device, description), words);
+    }
+
+    // While a screen reader is active, whether from before the window or
+    // from later, the option describes its device without being hovered or
+    // focused.
     void screenReaderHearsTheDevice_data()
     {
         QTest::addColumn<bool>("activeFirst");
@@ -65,7 +101,8 @@ private Q_SLOTS:
         QAccessibleInterface* option =
             QAccessible::queryAccessibleInterface(FormAccess{form}.option("Option1"));
         QVERIFY(option);
-        QCOMPARE(option->text(QAccessible::Description), adapter);
+        QCOMPARE(option->text(QAccessible::Description), "dispositivo usb FTDI FT232R if00 port0");
+        QCOMPARE(FormAccess{form}.option("Option1")->toolTip(), adapter);
     }
 };
 
