@@ -142,7 +142,8 @@ settings = {
 }
 json.dump(settings, open(sys.argv[1], "w"), indent=1)
 EOF
-orca -u "$work/orca" --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
+/usr/bin/python3 "$root/tests/a11y/orca-of-its-own.py" -u "$work/orca" \
+    --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
 pids+=($!)
 said_anything() { [ -s "$spoken" ]; }
 until_true 60 said_anything || fail "Orca said nothing: $(tail -5 "$work/orca.log")"
@@ -232,6 +233,8 @@ hear 'COM 2 non aperta, il dispositivo non esiste' 'COM 2 refused, with its reas
 
 echo "--- the box, while characters flow"
 keys Tab Up shift+Tab shift+Tab space # COM 2, COM 1, Esci, Ricevi i dati: COM 1 opens
+# Said before the focus moves on, which would cut it short.
+hear 'COM 1 aperta' 'COM 1 opened after COM 2 was refused'
 set_mark
 keys shift+Tab shift+Tab # Blocca  la ricezione, the box
 hear_start 'Dati ricevuti' 'the box, by Shift+Tab'

@@ -306,7 +306,7 @@ private Q_SLOTS:
              {"-h, --help", "-v, --version", "--com1 <DEVICE>", "--com2 <DEVICE>",
               "--record <FILE>", "--no-window", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
-        QCOMPARE(CommandLine::versionText(), "sorvane 1.00\n");
+        QCOMPARE(CommandLine::versionText(), "sorvane " SORVANE_VERSION "\n");
     }
 
     // The kernel's console is listed, marked as a port that is not opened.

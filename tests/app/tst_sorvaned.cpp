@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("out"); // what standard output holds
         QTest::addColumn<QByteArray>("err"); // how standard error begins
         QTest::newRow("--version")
-            << QStringList{"--version"} << 0 << QByteArray("sorvaned 1.00\n") << QByteArray();
+            << QStringList{"--version"} << 0 << QByteArray("sorvaned " SORVANE_VERSION "\n") << QByteArray();
         QTest::newRow("--help") << QStringList{"--help"} << 0
                                 << QByteArray("Usage: sorvaned [options]\n") << QByteArray();
         QTest::newRow("--no-window is the window's")

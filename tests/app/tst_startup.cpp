@@ -131,9 +131,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("err");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << kHelp << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << kHelp << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "sorvane 1.00\n"
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "sorvane " SORVANE_VERSION "\n"
                                    << "";
-        QTest::newRow("-v") << QStringList{"-v"} << 0 << "sorvane 1.00\n"
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << "sorvane " SORVANE_VERSION "\n"
                             << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                         << "sorvane: Unknown option 'bogus'.\n" + kHelp;

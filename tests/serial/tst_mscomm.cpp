@@ -440,7 +440,12 @@ private Q_SLOTS:
         fake.line->raise(error); // Qt repeats it while the port stays open
         QTRY_VERIFY(!fake.comm.portOpen());
         fake.line->raise(error);
-        QTest::qWait(50); // a queued close would have come by now
+        // A queued close, posted before this marker, would have run by the
+        // time the marker does.
+        bool drained = false;
+        QMetaObject::invokeMethod(
+            &fake.comm, [&drained] { drained = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(drained);
         QCOMPARE(fake.line->calls, QStringList{"close"});
         QCOMPARE(fake.keeper->calls.last(), "release"); // the line is let go
 
