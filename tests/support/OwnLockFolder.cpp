@@ -73,7 +73,8 @@ bool enterOwnNamespace()
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return false;
     return writeFile("/proc/self/setgroups", "deny") &&
-           writeFile("/proc/self/uid_map", std::to_string(user) + ' ' + std::to_string(user) + " 1") &&
+           writeFile("/proc/self/uid_map",
+                     std::to_string(user) + ' ' + std::to_string(user) + " 1") &&
            writeFile("/proc/self/gid_map",
                      std::to_string(group) + ' ' + std::to_string(group) + " 1");
 }

@@ -1,5 +1,5 @@
-#include "ShownWindow.h"
 #include "FormAccess.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QSignalSpy>

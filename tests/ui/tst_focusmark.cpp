@@ -1,6 +1,6 @@
-#include "ShownWindow.h"
 #include "AtTheScreensDpi.h"
 #include "FormAccess.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QRadioButton>
