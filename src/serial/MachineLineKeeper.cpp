@@ -56,9 +56,9 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
                                                     const LinePlaces& places)
 {
     // The look ahead, if one is under way, goes on for this claim.
-    if (m_ahead != Ahead::Looking)
+    m_ahead.take(AheadKnowledge::Event::ClaimDropped);
+    if (m_ahead.state() != AheadKnowledge::State::Looking)
         m_look.cancel();
-    m_awaitingAhead = false;
     m_held.release();
     ++m_claims;
     m_name = name;
@@ -69,8 +69,14 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     if (auto failure = LineGuard(name, device, places).check())
         return failure;
     m_aheadWatch->readEvents();
-    const Ahead ahead = device == m_aheadDevice ? m_ahead : Ahead::None;
-    if (ahead == Ahead::Free) {
+    if (device != m_aheadDevice) {
+        // Nothing is known of this one: its own look replaces one ahead.
+        m_ahead.take(AheadKnowledge::Event::GivenUp);
+        lookForOthers();
+        return std::nullopt;
+    }
+    switch (m_ahead.take(AheadKnowledge::Event::Claim)) {
+    case AheadKnowledge::Then::TakeLineNow:
         if (auto failure = takeLine())
             return failure;
         QMetaObject::invokeMethod(
@@ -80,10 +86,9 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
                     Q_EMIT lookDone(std::nullopt);
             },
             Qt::QueuedConnection);
-    } else if (ahead == Ahead::Looking) {
-        m_awaitingAhead = true;
-    } else {
-        lookForOthers();
+        break;
+    case AheadKnowledge::Then::LookForClaim: lookForOthers(); break;
+    default: break; // the look ahead answers for it
     }
     return std::nullopt;
 }
@@ -92,12 +97,12 @@ std::optional<PortFailure> MachineLineKeeper::takeLine()
 {
     const bool watched = m_device == m_aheadDevice;
     m_aheadWatch->readEvents();
-    const Ahead ahead = m_ahead;
+    const AheadKnowledge::State before = m_ahead.state();
     LineGuard::Claim claim = LineGuard(m_name, m_device, m_places).take();
     // Our own open is no other program's.
     m_aheadWatch->readEvents();
     if (watched)
-        m_ahead = ahead;
+        m_ahead.restore(before);
     if (claim.failure)
         return claim.failure;
     m_held = std::move(claim.line);
@@ -106,8 +111,6 @@ std::optional<PortFailure> MachineLineKeeper::takeLine()
 
 void MachineLineKeeper::lookForOthers()
 {
-    if (m_ahead == Ahead::Looking)
-        m_ahead = Ahead::Unknown; // that look gives way to this one
     m_look.start(deviceNameBytes(m_device), [this](std::optional<qint64> opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
@@ -124,7 +127,7 @@ void MachineLineKeeper::keep()
 {
     m_kept = true;
     m_aheadWatch->stop();
-    m_ahead = Ahead::None;
+    m_ahead.kept();
     m_aheadDevice.clear();
     std::tie(m_lockFile, m_lockText) = ourLockFile(m_device);
     m_watch->start(m_device, m_lockFile);
@@ -134,10 +137,8 @@ void MachineLineKeeper::release()
 {
     // Nobody else had the line when last looked, and no look is due.
     const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking() && !m_lookDue;
-    if (m_look.isLooking() && m_ahead == Ahead::Looking)
-        m_ahead = Ahead::Unknown;
+    m_ahead.take(AheadKnowledge::Event::GivenUp);
     m_look.cancel();
-    m_awaitingAhead = false;
     m_watch->stop();
     m_pace->stop();
     m_lookDue = false;
@@ -152,46 +153,48 @@ void MachineLineKeeper::release()
     m_kept = false;
     // The line we held: watched from now on, it is known free if it was.
     m_aheadDevice = m_device;
-    m_ahead = quiet && m_aheadWatch->start(m_device, {}) ? Ahead::Free : Ahead::Unknown;
+    m_ahead.released(quiet && m_aheadWatch->start(m_device, {}));
 }
 
 void MachineLineKeeper::lookAhead(const QString& device)
 {
     if (m_kept || m_look.isLooking())
         return;
-    if (device == m_aheadDevice && (m_ahead == Ahead::Free || m_ahead == Ahead::Looking))
+    if (device == m_aheadDevice && !m_ahead.wantsLook())
         return;
     m_aheadDevice = device;
-    m_ahead = Ahead::None;
+    m_ahead.unwatched();
     // Watched before the look, so that an open during it is not missed.
     if (!m_aheadWatch->start(device, {}))
         return;
-    m_ahead = Ahead::Looking;
+    m_ahead.take(AheadKnowledge::Event::Watched);
     m_look.start(deviceNameBytes(device),
                  [this](std::optional<qint64> opener) { aheadLooked(opener); });
 }
 
 void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
 {
-    if (m_ahead == Ahead::Looking)
-        m_ahead = opener ? Ahead::Unknown : Ahead::Free;
-    if (!m_awaitingAhead)
-        return;
-    m_awaitingAhead = false;
-    if (m_ahead == Ahead::Free)
-        Q_EMIT lookDone(takeLine());
-    else
-        lookForOthers();
+    follow(m_ahead.take(opener ? AheadKnowledge::Event::AnsweredHeld
+                               : AheadKnowledge::Event::AnsweredFree));
 }
 
 void MachineLineKeeper::deviceTouchedAhead()
 {
-    if (m_ahead == Ahead::Looking || m_ahead == Ahead::Free)
-        m_ahead = Ahead::Unknown;
+    follow(m_ahead.take(AheadKnowledge::Event::Touched));
+}
+
+void MachineLineKeeper::follow(AheadKnowledge::Then then)
+{
+    switch (then) {
+    case AheadKnowledge::Then::TakeLine: Q_EMIT lookDone(takeLine()); break;
+    case AheadKnowledge::Then::LookForClaim: lookForOthers(); break;
     // Nothing more to learn until the next look: a storm of opens wakes
     // nothing.
-    if (m_ahead == Ahead::Unknown)
-        m_aheadWatch->pause();
+    case AheadKnowledge::Then::PauseWatch: m_aheadWatch->pause(); break;
+    case AheadKnowledge::Then::TakeLineNow:
+    case AheadKnowledge::Then::WaitForAnswer:
+    case AheadKnowledge::Then::Nothing: break;
+    }
 }
 
 void MachineLineKeeper::deviceTouchedWhileKept()

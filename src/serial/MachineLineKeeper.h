@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AheadKnowledge.h"
 #include "HeldLine.h"
 #include "LineKeeper.h"
 #include "OpenerLook.h"
@@ -35,14 +36,6 @@ public:
     void lookAhead(const QString& device) override;
 
 private:
-    // What is known of the device's other openers while the port is closed.
-    enum class Ahead {
-        None,    // nothing: a claim must look
-        Looking, // a look is under way
-        Free,    // nobody else has it open, and nobody has opened it since
-        Unknown, // somebody had it open, or has opened it since the look
-    };
-
     // At most one look at the line's other openers per this span while the
     // port is open: a storm of opens costs little, and a reader that stays
     // is still named soon.
@@ -52,6 +45,8 @@ private:
     // Our own descriptor and flock() on the line; why not, if it failed.
     std::optional<PortFailure> takeLine();
     void aheadLooked(std::optional<qint64> opener);
+    // Does what the knowledge of the line asks for next.
+    void follow(AheadKnowledge::Then then);
     void deviceTouchedAhead();
     void deviceTouchedWhileKept();
     void paceLook();
@@ -66,8 +61,7 @@ private:
     LineWatch* m_watch = nullptr;      // while kept
     LineWatch* m_aheadWatch = nullptr; // while closed
     QString m_aheadDevice;
-    Ahead m_ahead = Ahead::None;
-    bool m_awaitingAhead = false; // a claim waits for the look ahead
+    AheadKnowledge m_ahead; // of m_aheadDevice, while the port is closed
     bool m_kept = false;
     quint64 m_claims = 0;     // claims and releases so far
     QString m_lockFile;       // the port's own lock file, while kept
