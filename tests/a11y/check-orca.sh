@@ -264,12 +264,15 @@ until_true 30 has_ended "$app" || failures+=("the program did not end on Alt+F4"
 echo "=== what Orca said (spoken.txt)"
 cat "$spoken"
 
-# Each change once, in the order it came, and nothing for a repeat.
-news=$(grep -E '^(Dispositivo [12] (acceso|spento)|Nessun comando|COM [12] (aperta|chiusa|non aperta))' \
-    "$spoken" | sed 's/, .*//; s/\.$//' | paste -sd '|')
+# Each change once, in the order it came, and nothing for a repeat, up to
+# the box's part: there Orca reads the arriving characters as it goes, which
+# may cut a notice short, as it would for a user.
+news=$(head -n "$box_from" "$spoken" |
+    grep -E '^(Dispositivo [12] (acceso|spento)|Nessun comando|COM [12] (aperta|chiusa|non aperta))' |
+    sed 's/, .*//; s/\.$//' | paste -sd '|')
 expected='COM 1 aperta|Dispositivo 1 acceso|Nessun comando|Dispositivo 1 spento|Dispositivo 2 acceso'
 expected+='|Dispositivo 2 spento|Nessun comando|COM 1 chiusa|COM 1 aperta|COM 1 chiusa'
-expected+='|COM 2 non aperta|COM 1 aperta|Dispositivo 1 acceso|Nessun comando|COM 1 chiusa'
+expected+='|COM 2 non aperta|COM 1 aperta'
 [ "$news" = "$expected" ] || failures+=("the changes said were $news, not $expected")
 # The options name their devices in words, never as paths read slash by slash.
 grep -q -x -F "dispositivo pts ${com1#/dev/pts/}." "$spoken" ||
