@@ -10,7 +10,7 @@ Publisher::Publisher(Reason reason, StateSink sink)
 
 void Publisher::finish()
 {
-    m_sink(PanelTopics::kPort, panelPayload::port(false));
+    tell(PanelTopics::kPort, panelPayload::port(false));
 }
 
 void Publisher::showReceivedText(const QString& text)
@@ -30,18 +30,26 @@ void Publisher::setLampLit(Lamp lamp, bool lit)
 // views behind make.
 void Publisher::deviceLampsSet(LampsSetBy by)
 {
-    m_sink(PanelTopics::kDevice1,
-           panelPayload::device(lit(Lamp::Device1On), lit(Lamp::Device1Off)));
-    m_sink(PanelTopics::kDevice2,
-           panelPayload::device(lit(Lamp::Device2On), lit(Lamp::Device2Off)));
+    tell(PanelTopics::kDevice1, panelPayload::device(lit(Lamp::Device1On), lit(Lamp::Device1Off)));
+    tell(PanelTopics::kDevice2, panelPayload::device(lit(Lamp::Device2On), lit(Lamp::Device2Off)));
     if (m_shown)
         m_shown->deviceLampsSet(by);
 }
 
 void Publisher::showPort(bool open, const std::optional<PortReason>& reason)
 {
-    m_sink(PanelTopics::kPort, panelPayload::port(open));
-    m_sink(PanelTopics::kReason, reason ? m_reason(*reason).toUtf8() : QByteArray());
+    tell(PanelTopics::kPort, panelPayload::port(open));
+    tell(PanelTopics::kReason, reason ? m_reason(*reason).toUtf8() : QByteArray());
     if (m_shown)
         m_shown->showPort(open, reason);
+}
+
+void Publisher::tell(const char* leaf, const QByteArray& payload)
+{
+    const QByteArray key(leaf);
+    const auto told = m_told.constFind(key);
+    if (told != m_told.constEnd() && *told == payload)
+        return;
+    m_told.insert(key, payload);
+    m_sink(leaf, payload);
 }

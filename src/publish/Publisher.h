@@ -4,6 +4,7 @@
 #include "ReceptionView.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -35,9 +36,13 @@ public:
 
 private:
     bool lit(Lamp lamp) const { return m_lit[static_cast<std::size_t>(lamp)]; }
+    // To the sink only when it changes: a stream of telegrams that shows the
+    // same lamps costs the publishing thread nothing.
+    void tell(const char* leaf, const QByteArray& payload);
 
     Reason m_reason;
     StateSink m_sink;
     ReceptionView* m_shown = nullptr;
     std::array<bool, 5> m_lit{};
+    QHash<QByteArray, QByteArray> m_told; // by leaf, the payload last given to the sink
 };

@@ -4,6 +4,7 @@
 #include "EventQueue.h"
 #include "PanelPayload.h"
 #include "PanelTopics.h"
+#include "Publisher.h"
 #include "RetryPause.h"
 
 #include <QDir>
@@ -361,6 +362,55 @@ private Q_SLOTS:
         const auto read = Credentials::read("/nonexistent/sorvane-credentials");
         QCOMPARE(std::get<QString>(read), "Impossibile usare il file delle credenziali "
                                           "/nonexistent/sorvane-credentials: il file non esiste.");
+    }
+
+    // The publisher tells each topic when it changes and hands everything on
+    // to the view behind it.
+    void publisherTellsChanges()
+    {
+        QStringList told;
+        Publisher publisher([](const PortReason&) { return QStringLiteral("why"); },
+                            [&told](const char* leaf, const QByteArray& payload) {
+                                told << QString::fromLatin1(leaf) + u'=' +
+                                            QString::fromUtf8(payload);
+                            });
+        struct Behind : ReceptionView {
+            QStringList seen;
+            void showReceivedText(const QString& text) override { seen << text; }
+            void setLampLit(Lamp, bool lit) override { seen << (lit ? "lit" : "out"); }
+            void deviceLampsSet(LampsSetBy) override { seen << "set"; }
+            void showPort(bool open, const std::optional<PortReason>&) override
+            {
+                seen << (open ? "open" : "closed");
+            }
+        } behind;
+        publisher.showOn(behind);
+        const auto decode = [&publisher](Lamp lit) {
+            for (const Lamp lamp : kDeviceLamps)
+                publisher.setLampLit(lamp, lamp == lit);
+            publisher.deviceLampsSet(LampsSetBy::Decoding);
+        };
+        publisher.showPort(true, std::nullopt);
+        QCOMPARE(told, (QStringList{"port=open", "reason="}));
+        told.clear();
+        decode(Lamp::Device1On);
+        QCOMPARE(told, (QStringList{"device1=on", "device2=none"}));
+        told.clear();
+        decode(Lamp::Device1On); // the same telegram again: nothing
+        publisher.showPort(true, std::nullopt);
+        QCOMPARE(told, QStringList());
+        decode(Lamp::Device2Off);
+        QCOMPARE(told, (QStringList{"device1=none", "device2=off"}));
+        told.clear();
+        for (const Lamp lamp : kDeviceLamps)
+            publisher.setLampLit(lamp, false);
+        publisher.deviceLampsSet(LampsSetBy::IdleTimeout);
+        publisher.finish();
+        QCOMPARE(told, (QStringList{"device2=none", "port=closed"}));
+        publisher.showReceivedText("\x16F");
+        QCOMPARE(behind.seen.first(), "open");
+        QCOMPARE(behind.seen.count("set"), 4);
+        QCOMPARE(behind.seen.last(), "\x16F");
     }
 
     // Each object's topic and the fields a hub reads.

@@ -228,9 +228,8 @@ private Q_SLOTS:
         RecordWriter writer(std::move(std::get<RecordFile>(opened)));
         QStringList log;
         FakeView shown(log);
-        Recorder recorder(writer,
-                          {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
-                           [](const PortReason& reason) { return deviceOf(reason); }});
+        Recorder recorder(writer, {[] { return QDateTime::currentDateTime(); }, [] { return 1; },
+                                   [](const PortReason& reason) { return deviceOf(reason); }});
         recorder.showOn(shown);
         QList<RecordFailure> said;
         recorder.onFailure([&said](const RecordFailure& failure) { said << failure; });

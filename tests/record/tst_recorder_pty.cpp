@@ -30,10 +30,9 @@ struct RecordedLine {
     QStringList log;
     FakeView view{log};
     RecordWriter writer{std::move(std::get<RecordFile>(opened))};
-    Recorder recorder{
-        writer,
-        {[this] { return now; }, [] { return 1; },
-         [](const PortReason& reason) { return reasonText(reason); }}};
+    Recorder recorder{writer,
+                      {[this] { return now; }, [] { return 1; },
+                       [](const PortReason& reason) { return reasonText(reason); }}};
     SerialComponent comm;
     ReceptionController controller{comm, recorder};
 

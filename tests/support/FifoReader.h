@@ -35,8 +35,11 @@ public:
             ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer < 0)
             return false;
+        // Whole pages first, then byte by byte what room is left.
         const QByteArray junk(4096, '#');
         while (::write(writer, junk.constData(), size_t(junk.size())) > 0) {
+        }
+        while (errno == EAGAIN && ::write(writer, junk.constData(), 1) > 0) {
         }
         const bool full = errno == EAGAIN;
         ::close(writer);

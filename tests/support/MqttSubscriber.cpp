@@ -83,7 +83,7 @@ void MqttSubscriber::onMessage(mosquitto*, void* self, const mosquitto_message* 
     auto* subscriber = static_cast<MqttSubscriber*>(self);
     Message gathered{QString::fromUtf8(message->topic),
                      QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
-                     message->retain};
+                     message->retain, std::chrono::steady_clock::now()};
     std::lock_guard lock(subscriber->m_mutex);
     subscriber->m_messages << gathered;
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -19,6 +20,7 @@ public:
         QString topic;
         QByteArray payload;
         bool retained = false;
+        std::chrono::steady_clock::time_point arrived;
     };
 
     // A durable subscriber keeps its session at the broker, which holds its

@@ -28,11 +28,10 @@ struct RecordedWindow {
     std::variant<RecordFile, RecordFailure> opened;
     const SerialComponent* comm = nullptr;
     RecordWriter writer{std::move(std::get<RecordFile>(opened))};
-    Recorder recorder{
-        writer,
-        {[] { return QDateTime::currentDateTime(); },
-         [this] { return comm ? comm->commPort() : 1; },
-         [](const PortReason& reason) { return reasonText(reason); }}};
+    Recorder recorder{writer,
+                      {[] { return QDateTime::currentDateTime(); },
+                       [this] { return comm ? comm->commPort() : 1; },
+                       [](const PortReason& reason) { return reasonText(reason); }}};
     ReceptionWindow window{{.com1 = PortChoice{com1.device()}, .com2 = PortChoice{com2.device()}},
                            &recorder,
                            Messages(QStringLiteral("sorvane")).sayer()};

@@ -240,6 +240,15 @@ cat "$work/missing.err"
 press_quit
 echo "PASS: a COM port that is not there is refused with its reason"
 
+# Built without a libmosquitto for Windows, the program says so of --mqtt and
+# ends, before any window or port.
+links_checked
+status=0
+in_private wine "$program" --mqtt mqtt://127.0.0.1 >"$work/mqtt.out" 2>"$work/mqtt.err" || status=$?
+[ "$status" = 2 ] || fail "--mqtt without MQTT ended with status $status: $(cat "$work/mqtt.err")"
+grep -q 'has no MQTT' "$work/mqtt.err" || fail "--mqtt without MQTT said: $(cat "$work/mqtt.err")"
+echo "PASS: a build without MQTT refuses --mqtt in one line, with status 2"
+
 # The uninstaller takes the program, Qt and the Start menu's entry away.
 in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
 uninstalled() { [ ! -e "$folder/sorvane.exe" ] && [ ! -e "$menu/Sorvane.lnk" ]; }
