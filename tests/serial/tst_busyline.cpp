@@ -120,6 +120,12 @@ int openWithoutFreeDescriptors()
     comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/sorvane-com1"}});
     comm.setPortOpen(true);
     comm.setPortConfiguration(suitePorts());
+    // And once on the line itself: the sanitizer checks each call of the
+    // open's path the first time it meets it, through a pipe that needs two
+    // descriptors.
+    comm.setPortOpen(true);
+    (void)QTest::qWaitFor([&comm] { return !comm.isOpening(); }, 10000);
+    comm.setPortOpen(false);
     // The open is answered while every descriptor is taken: the line is
     // opened only after the look at its other holders. That look, on a
     // thread of its own, may close one of its own after they were all taken
@@ -710,7 +716,8 @@ private Q_SLOTS:
         program.start(QCoreApplication::applicationFilePath());
         QVERIFY(program.waitForFinished(20000));
         const QString why = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
-        QVERIFY2(why.contains("troppi file aperti"), qPrintable(why));
+        QVERIFY2(why.contains("troppi file aperti"),
+                 qPrintable(why + QString::fromUtf8(program.readAllStandardError())));
         QVERIFY2(why.contains("ulimit -n"), qPrintable(why));
         QVERIFY2(!why.contains("numero"), qPrintable(why));
     }
