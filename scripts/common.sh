@@ -30,9 +30,11 @@ fi
 SORVANE_BUILD=$(preset_folder)
 
 # What building and running the program and its tests needs on Debian 12;
-# systemd's pkg-config file names the folder of the system's services.
+# systemd's pkg-config file names the folder of the system's services; Qt's
+# lupdate and lrelease keep and make the Italian catalogue of the words
+# outside the window.
 SORVANE_PACKAGES=(cmake ninja-build g++ pkgconf systemd qt6-base-dev qt6-serialport-dev
-    fonts-dejavu-core libmosquitto-dev)
+    qt6-l10n-tools fonts-dejavu-core libmosquitto-dev)
 # What the suite needs besides: making the Debian package and validating it,
 # watching the demo's processes end, an X display and a Wayland compositor for
 # the program's window, and D-Bus's launcher, which would start a session bus

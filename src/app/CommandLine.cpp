@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "DeviceNames.h"
+#include "MessageLanguage.h"
 #include "Messages.h"
 #include "PortListing.h"
 #include "PrintableText.h"
@@ -20,65 +21,67 @@ constexpr int kUsageError = 2;
 
 // How COM 1 and COM 2 are chosen, as the help says it.
 #ifdef Q_OS_WIN
-constexpr char kChoosingPorts[] =
-    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-    "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n";
+constexpr const char* kChoosingPorts =
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+                      "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n");
 #else
-constexpr char kChoosingPorts[] =
-    "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-    "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
-    "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
-    "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n";
+constexpr const char* kChoosingPorts =
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+                      "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+                      "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+                      "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n");
 #endif
 
 // The parser's options; the same for parsing and for the help.
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Prints this help and exits.")};
+                            translate("CommandLine", "Prints this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Prints the version and exits.")};
+                               translate("CommandLine", "Prints the version and exits.")};
     QCommandLineOption com1{QStringLiteral("com1"),
-                            QStringLiteral("Opens DEVICE as COM 1, as SORVANE_COM1 does."),
-                            QStringLiteral("DEVICE")};
+                            translate("CommandLine", "Opens DEVICE as COM 1, as SORVANE_COM1 does."),
+                            translate("CommandLine", "DEVICE")};
     QCommandLineOption com2{QStringLiteral("com2"),
-                            QStringLiteral("Opens DEVICE as COM 2, as SORVANE_COM2 does."),
-                            QStringLiteral("DEVICE")};
+                            translate("CommandLine", "Opens DEVICE as COM 2, as SORVANE_COM2 does."),
+                            translate("CommandLine", "DEVICE")};
     QCommandLineOption record{
         QStringLiteral("record"),
-        QStringLiteral("Appends to FILE (- for standard output) a line for each change of what "
+        translate("CommandLine", "Appends to FILE (- for standard output) a line for each change of what "
                        "the panel shows, with its time."),
-        QStringLiteral("FILE")};
+        translate("CommandLine", "FILE")};
     QCommandLineOption noWindow{
         QStringLiteral("no-window"),
-        QStringLiteral("Receives on COM 1 at once, without a window; the record goes to "
+        translate("CommandLine", "Receives on COM 1 at once, without a window; the record goes to "
                        "standard output unless --record names a file.")};
     QCommandLineOption mqtt{
         QStringLiteral("mqtt"),
-        QStringLiteral("Publishes what the panel shows to the MQTT broker at URL: "
+        translate("CommandLine", "Publishes what the panel shows to the MQTT broker at URL: "
                        "mqtt://HOST[:PORT] (port 1883) or mqtts://HOST[:PORT] (TLS, port 8883)."),
-        QStringLiteral("URL")};
+        translate("CommandLine", "URL")};
     QCommandLineOption mqttTopic{
         QStringLiteral("mqtt-topic"),
-        QStringLiteral("Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, "
+        translate("CommandLine", "Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, "
                        "port, reason, device1 and device2, retained, and PREFIX/events."),
-        QStringLiteral("PREFIX")};
+        translate("CommandLine", "PREFIX")};
     QCommandLineOption mqttCredentials{
         QStringLiteral("mqtt-credentials"),
-        QStringLiteral("Logs into the broker with the lines \"username = NAME\" and "
+        translate("CommandLine", "Logs into the broker with the lines \"username = NAME\" and "
                        "\"password = SECRET\" of FILE, which only its owner may read."),
-        QStringLiteral("FILE")};
+        translate("CommandLine", "FILE")};
     QCommandLineOption mqttCa{
         QStringLiteral("mqtt-ca"),
-        QStringLiteral("Trusts the mqtts broker whose certificate the authority in FILE signed, "
+        translate("CommandLine", "Trusts the mqtts broker whose certificate the authority in FILE signed, "
                        "instead of the system's authorities."),
-        QStringLiteral("FILE")};
+        translate("CommandLine", "FILE")};
     QCommandLineOption mqttDiscovery{
         QStringLiteral("mqtt-discovery"),
-        QStringLiteral("Also publishes Home Assistant's discovery messages, so that a hub shows "
+        translate("CommandLine", "Also publishes Home Assistant's discovery messages, so that a hub shows "
                        "the two devices and the port by itself.")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
-        QStringLiteral("Prints the machine's serial ports, the devices that COM 1 and "
+        translate("CommandLine", "Prints the machine's serial ports, the devices that COM 1 and "
                        "COM 2 stand for and why, and the lines of a ports file that keep "
                        "them, and exits.")};
 
@@ -86,18 +89,18 @@ struct Options {
     {
         if (program == CommandLine::Program::Receiver) {
             parser.setApplicationDescription(
-                QStringLiteral("Receives command telegrams on a serial line without a window, on "
+                translate("CommandLine", "Receives command telegrams on a serial line without a window, on "
                                "COM 1 at once;\nthe record goes to standard output unless "
                                "--record names a file.\n\n") +
-                QString::fromLatin1(kChoosingPorts).chopped(1));
+                translate("CommandLine", kChoosingPorts).chopped(1));
             parser.addOptions({help, version, com1, com2, record, mqtt, mqttTopic, mqttCredentials,
                                mqttCa, mqttDiscovery, listPorts});
             return;
         }
         parser.setApplicationDescription(
-            QStringLiteral("Receives command telegrams on a serial line in a window.\n\n") +
-            QString::fromLatin1(kChoosingPorts) +
-            QStringLiteral("Qt's own options (-platform, -display, -style, ...) work as in any "
+            translate("CommandLine", "Receives command telegrams on a serial line in a window.\n\n") +
+            translate("CommandLine", kChoosingPorts) +
+            translate("CommandLine", "Qt's own options (-platform, -display, -style, ...) work as in any "
                            "Qt\nprogram."));
         parser.addOptions({help, version, com1, com2, record, noWindow, mqtt, mqttTopic,
                            mqttCredentials, mqttCa, mqttDiscovery, listPorts});
@@ -176,24 +179,24 @@ CommandLine CommandLine::parse(const QStringList& arguments, Program program)
         return refuse(qt.error);
     result.qtOptions = qt.qt;
     if (const auto word = unknownWord(qt.rest, options.shortNames(), valued))
-        return refuse(QStringLiteral("Unknown option '%1'.").arg(*word));
+        return refuse(translate("CommandLine", "Unknown option '%1'.").arg(*word));
     if (!parser.parse(qt.rest))
         return refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("Unexpected argument '%1'.")
+        return refuse(translate("CommandLine", "Unexpected argument '%1'.")
                           .arg(parser.positionalArguments().constFirst()));
     for (const QCommandLineOption* port : {&options.com1, &options.com2}) {
         if (!parser.isSet(*port))
             continue;
         const QString device = parser.value(*port);
         if (device.isEmpty())
-            return refuse(QStringLiteral("Empty device after '--%1'.").arg(port->names().first()));
+            return refuse(translate("CommandLine", "Empty device after '--%1'.").arg(port->names().first()));
         (port == &options.com1 ? result.com1 : result.com2) = device;
     }
     if (parser.isSet(options.record)) {
         const QString file = parser.value(options.record);
         if (file.isEmpty())
-            return refuse(QStringLiteral("Empty file after '--record'."));
+            return refuse(translate("CommandLine", "Empty file after '--record'."));
         result.record = file;
     }
     const std::pair<const QCommandLineOption*, std::optional<QString>*> brokerValues[]{
@@ -207,7 +210,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, Program program)
             continue;
         const QString given = parser.value(*option);
         if (given.isEmpty())
-            return refuse(QStringLiteral("Empty %1 after '--%2'.")
+            return refuse(translate("CommandLine", "Empty %1 after '--%2'.")
                               .arg(option->valueName(), option->names().constFirst()));
         *value = given;
     }
@@ -242,11 +245,13 @@ QString CommandLine::helpText(Program program)
     // the application exists; the help names it as the manual page does.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')));
-    return QStringLiteral("Usage: %1 [options]").arg(name(program)) + text +
-           QStringLiteral("\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
+    text.replace(QStringLiteral("\nOptions:\n"),
+                 QLatin1Char('\n') + translate("CommandLine", "Options:") + QLatin1Char('\n'));
+    return translate("CommandLine", "Usage: %1 [options]").arg(name(program)) + text +
+           translate("CommandLine", "\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
                           "  systemctl start sorvane-record@ttyUSB0\n"
                           "  journalctl -u sorvane-record@ttyUSB0\n") +
-           QStringLiteral("\nThe panel on a broker, and what it publishes there:\n"
+           translate("CommandLine", "\nThe panel on a broker, and what it publishes there:\n"
                           "  %1 --mqtt mqtt://broker.example\n"
                           "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n")
                .arg(program == Program::Receiver ? QStringLiteral("sorvaned")

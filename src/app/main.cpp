@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
+#include "MessageLanguage.h"
 #include "Messages.h"
 #include "PanelBroker.h"
 #include "ParentConsole.h"
@@ -23,6 +24,9 @@
 int main(int argc, char* argv[])
 {
     useParentConsole();
+    // Its messages on standard error in the user's language; the window and
+    // the record speak Italian.
+    useTheUsersLanguage();
     const Messages messages(CommandLine::name(CommandLine::Program::Window));
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Configuration.h"
 #include "EndOnSignal.h"
+#include "MessageLanguage.h"
 #include "Messages.h"
 #include "PanelBroker.h"
 #include "Record.h"
@@ -13,6 +14,9 @@
 int main(int argc, char* argv[])
 {
     const CommandLine::Program program = CommandLine::Program::Receiver;
+    // Its messages on standard error in the user's language; the window and
+    // the record speak Italian.
+    useTheUsersLanguage();
     const Messages messages(CommandLine::name(program));
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv), program);
     const Configuration configuration =

@@ -3,6 +3,7 @@
 #include "PortFailure.h"
 #include "PortReason.h"
 #include "PortWarning.h"
+#include "ReasonLanguage.h"
 
 #include <QString>
 
@@ -16,5 +17,6 @@ QString warningText(const PortWarning& warning);
 
 // The whole reason, as the port lamp's tool tip and the terminal give it: what
 // happened on which device, and why, as "Impossibile aprire /dev/ttyUSB0: …";
-// a warning as "Attenzione su /dev/ttyUSB0: …".
-QString reasonText(const PortReason& reason);
+// a warning as "Attenzione su /dev/ttyUSB0: …". In Italian for the window and
+// the record; the program's messages ask for the user's language.
+QString reasonText(const PortReason& reason, ReasonLanguage language = ReasonLanguage::Italian);

@@ -1,6 +1,8 @@
 #include "PlatformWords.h"
 
-#include <QCoreApplication>
+#include "ReasonLanguage.h"
+
+#include <QtGlobal>
 
 namespace platformWords {
 
@@ -12,9 +14,9 @@ QString exampleAdapterDevice()
 // The ports file's line for the port the reason is about.
 QString choosingAPort(int port)
 {
-    return QCoreApplication::translate("PortFailure",
+    return reasonWords(QT_TRANSLATE_NOOP("PortFailure",
                                        "--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel "
-                                       "file ~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)")
+                                       "file ~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)"))
         .arg(port);
 }
 

@@ -6,5 +6,5 @@ void ReasonMessages::showPort(bool open, const std::optional<PortReason>& reason
 {
     m_shown.showPort(open, reason);
     if (reason && m_say)
-        m_say(reasonText(*reason));
+        m_say(reasonText(*reason, messagesReasonLanguage()));
 }

@@ -8,8 +8,8 @@
 
 // A view in front of the view: each reason told of the port (an open
 // refused, the line lost, another program on it) also goes out as one of the
-// program's messages, for a user who started it from a terminal. Everything
-// is handed on unchanged.
+// program's messages, for a user who started it from a terminal, in the
+// user's language. Everything is handed on unchanged.
 class ReasonMessages : public ReceptionView {
 public:
     // Writes one of the program's messages: one line, no name in front.

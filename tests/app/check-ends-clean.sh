@@ -83,7 +83,7 @@ QT_QPA_PLATFORM=offscreen TMPDIR="$work/missing" QT_PLUGIN_PATH="$plugins" \
     QT_QPA_GENERIC_PLUGINS=pressreceive "$program" >"$work/out" 2>&1 &
 app=$!
 # Pressed "Ricevi i dati": the window is up, its runtime folder made.
-until_true 30 grep -q 'Impossibile aprire' "$work/out" ||
+until_true 30 grep -q 'Cannot open' "$work/out" || # the suite's English
     fail "the window did not come up: $(cat "$work/out")"
 after=$(compgen -G '/sorvane-runtime-*' || true)
 [ "$after" = "$before" ] || fail "a missing TMPDIR made a folder at the root: $after"

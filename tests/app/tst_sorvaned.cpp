@@ -102,12 +102,13 @@ private Q_SLOTS:
         QTest::newRow("Qt's options are the window's")
             << QStringList{"-platform", "offscreen"} << 2 << QByteArray()
             << QByteArray("sorvaned: Unknown option '-platform'.\n");
+        // The record in the window's Italian, the message in the suite's English.
         QTest::newRow("a port that is not there")
             << QStringList{"--com1", "/nonexistent/sorvaned-com1"} << 1
             << QByteArray("COM 1,\"Impossibile aprire /nonexistent/sorvaned-com1: il dispositivo "
-                          "non esiste.")
-            << QByteArray("sorvaned: Impossibile aprire /nonexistent/sorvaned-com1: il "
-                          "dispositivo non esiste.");
+                          "non esiste")
+            << QByteArray("sorvaned: Cannot open /nonexistent/sorvaned-com1: the device does not "
+                          "exist");
     }
     // What needs no reception, and a port that will not open: the program
     // ends with the status a script or a service manager reads.

@@ -157,6 +157,53 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
     }
 
+    // What it writes outside its window speaks the user's language, chosen as
+    // gettext chooses: LANGUAGE (in a locale other than C), then LC_ALL,
+    // LC_MESSAGES and LANG; English where no catalogue of ours fits.
+    void speaksTheUsersLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QString>("firstLine");
+        const QString english = "Usage: sorvane [options]";
+        const QString italian = "Uso: sorvane [opzioni]";
+        const QStringList help{"--help"};
+        QTest::newRow("Italian LANG") << help << QStringList{"LANG=it_IT.UTF-8"} << italian;
+        QTest::newRow("English LANG") << help << QStringList{"LANG=en_GB.UTF-8"} << english;
+        QTest::newRow("a language without a catalogue")
+            << help << QStringList{"LANG=de_DE.UTF-8"} << english;
+        QTest::newRow("LANGUAGE before LANG")
+            << help << QStringList{"LANGUAGE=it", "LANG=en_US.UTF-8"} << italian;
+        QTest::newRow("LANGUAGE's first language that has a catalogue")
+            << help << QStringList{"LANGUAGE=fr:it:en", "LANG=fr_FR.UTF-8"} << italian;
+        QTest::newRow("LC_MESSAGES before LANG")
+            << help << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=en_US.UTF-8"} << italian;
+        QTest::newRow("LC_ALL before LC_MESSAGES")
+            << help << QStringList{"LC_ALL=en_US.UTF-8", "LC_MESSAGES=it_IT.UTF-8"} << english;
+        QTest::newRow("the C locale, whatever LANGUAGE says")
+            << help << QStringList{"LC_ALL=C", "LANGUAGE=it"} << english;
+        QTest::newRow("a mistake, in Italian")
+            << QStringList{"COM1"} << QStringList{"LANG=it_IT.UTF-8"}
+            << "sorvane: Argomento inatteso 'COM1'.";
+        QTest::newRow("a mistake, in English")
+            << QStringList{"COM1"} << QStringList{"LANG=en_US.UTF-8"}
+            << "sorvane: Unexpected argument 'COM1'.";
+    }
+    void speaksTheUsersLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, variables);
+        QFETCH(QString, firstLine);
+        QProcessEnvironment environment = withoutDesktop();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+        for (const QString& variable : variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        const Run run = runProgram(arguments, environment);
+        const QByteArray said = run.out.isEmpty() ? run.err : run.out;
+        QCOMPARE(QString::fromUtf8(said.left(said.indexOf('\n'))), firstLine);
+    }
+
     // COM 1 as the environment names it, COM 2 as its option does.
     void listsPortsWithoutDisplay()
     {

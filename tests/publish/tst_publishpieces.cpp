@@ -1,3 +1,4 @@
+#include "BrokerText.h"
 #include "BrokerUrl.h"
 #include "Credentials.h"
 #include "Discovery.h"
@@ -362,6 +363,51 @@ private Q_SLOTS:
         const auto read = Credentials::read("/nonexistent/sorvane-credentials");
         QCOMPARE(std::get<QString>(read), "Impossibile usare il file delle credenziali "
                                           "/nonexistent/sorvane-credentials: il file non esiste.");
+    }
+
+    void brokerWords_data()
+    {
+        using Kind = BrokerProblem::Kind;
+        QTest::addColumn<BrokerProblem>("problem");
+        QTest::addColumn<bool>("withCredentials");
+        QTest::addColumn<QString>("said"); // the reason and its remedy
+        QTest::newRow("an unknown host")
+            << BrokerProblem{Kind::UnknownHost, {}} << false
+            << "il nome broker.example non è noto; va corretto in --mqtt o nel file mqtt.conf";
+        QTest::newRow("nothing listens")
+            << BrokerProblem{Kind::NoListener, {}} << false
+            << "nessun broker ascolta sulla porta 8883; il broker va avviato, o va corretta la "
+               "porta.";
+        QTest::newRow("a certificate that does not verify")
+            << BrokerProblem{Kind::Certificate, {}} << false
+            << "il certificato del broker non è verificato; con --mqtt-ca va indicata l'autorità "
+               "che lo ha firmato, o il broker va dotato di un certificato valido per "
+               "broker.example.";
+        QTest::newRow("a refused login")
+            << BrokerProblem{Kind::LoginRefused, {}} << true
+            << "il broker ha rifiutato l'accesso con il nome utente e la password del file di "
+               "--mqtt-credentials; vanno corretti lì o nel broker.";
+        QTest::newRow("a login asked for") << BrokerProblem{Kind::LoginRefused, {}} << false
+                                           << "il broker chiede un nome utente e una password";
+        QTest::newRow("no answer") << BrokerProblem{Kind::NoAnswer, "tempo scaduto"} << false
+                                   << "l'host non risponde (tempo scaduto); vanno controllati";
+        QTest::newRow("TLS otherwise") << BrokerProblem{Kind::Tls, {}} << false
+                                       << "la connessione sicura (TLS) non è riuscita; il broker "
+                                          "deve ascoltare con TLS su quella porta";
+    }
+    // Each reason in words with its remedy, the broker named, and reception
+    // said to go on.
+    void brokerWords()
+    {
+        QFETCH(BrokerProblem, problem);
+        QFETCH(bool, withCredentials);
+        QFETCH(QString, said);
+        const BrokerUrl url = std::get<BrokerUrl>(BrokerUrl::parse("mqtts://broker.example"));
+        QCOMPARE(brokerText::source(url), "Broker MQTT mqtts://broker.example:8883");
+        const QString event = brokerText::unreachable(url, problem, withCredentials);
+        QVERIFY2(event.startsWith("non raggiungibile: " + said), qPrintable(event));
+        QVERIFY(event.endsWith("La ricezione continua; il pannello sarà pubblicato appena il "
+                               "broker risponde."));
     }
 
     // The publisher tells each topic when it changes and hands everything on

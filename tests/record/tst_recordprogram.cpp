@@ -396,7 +396,8 @@ private Q_SLOTS:
         QCOMPARE(program.ended(), 0);
         for (const QString& lock : locks)
             QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock + " stayed behind"));
-        QVERIFY(!program.err.contains("Impossibile"));
+        QVERIFY2(!program.err.contains("Impossibile") && !program.err.contains("Cannot open"),
+                 program.err.constData());
     }
 
     // One program per record: of several started at once on one new file,
@@ -475,9 +476,27 @@ private Q_SLOTS:
 
     // The port that will not open: the reason in the record, and an end that
     // a service manager takes as a failure.
+    // The reason on standard error speaks the user's language; the record
+    // keeps the window's Italian.
+    void noWindowPortThatDoesNotOpen_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("in English") << "C.UTF-8"
+                                    << QByteArray("sorvane: Cannot open /nonexistent/sorvane-record: "
+                                                  "the device does not exist");
+        QTest::newRow("in Italian") << "it_IT.UTF-8"
+                                    << QByteArray("sorvane: Impossibile aprire "
+                                                  "/nonexistent/sorvane-record: il dispositivo "
+                                                  "non esiste");
+    }
     void noWindowPortThatDoesNotOpen()
     {
-        Program program({"--no-window", "--com1", "/nonexistent/sorvane-record"}, withoutDesktop());
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, said);
+        QProcessEnvironment environment = withoutDesktop();
+        environment.insert("LC_ALL", locale);
+        Program program({"--no-window", "--com1", "/nonexistent/sorvane-record"}, environment);
         QCOMPARE(program.ended(), 1);
         const QList<QByteArray> changes = changesOf(program.out);
         QCOMPARE(changes.size(), 1);
@@ -485,7 +504,7 @@ private Q_SLOTS:
                      "COM 1,\"Impossibile aprire /nonexistent/sorvane-record: il dispositivo "
                      "non esiste"),
                  changes[0]);
-        QVERIFY(program.err.contains("sorvane: Impossibile aprire /nonexistent/sorvane-record"));
+        QVERIFY2(program.err.startsWith(said), program.err.constData());
     }
 
     // The window records the same way, into the file it is given.
@@ -514,7 +533,7 @@ private Q_SLOTS:
     }
 
     // Without a window, another reader of the line is warned of, in the
-    // record and on standard error, as a warning: reception goes on, and
+    // record and on standard error (in the suite's English), as a warning: reception goes on, and
     // nothing says the line failed to open.
     void noWindowWarnsOfAnotherReader()
     {
@@ -531,15 +550,24 @@ private Q_SLOTS:
             reader.waitForFinished(kPatienceMs);
         });
         const QByteArray warning = "COM 1,Attenzione su " + pty.device().toUtf8() + ": anche ";
-        QTRY_VERIFY_WITH_TIMEOUT(program.out.contains(warning), kPatienceMs);
-        const QByteArray who =
-            "sleep (PID " + QByteArray::number(reader.processId()) + ") ha aperto la linea";
-        QVERIFY2(program.out.contains(who), program.out.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(program.err.contains("sorvane: Attenzione su " +
-                                                      pty.device().toUtf8() + ": anche "),
-                                 kPatienceMs);
+        // An ordinary user's open is kept out by the line's exclusive flag;
+        // root's gets in, and is warned of.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.out.contains(warning) || reader.state() == QProcess::NotRunning, kPatienceMs);
+        if (reader.state() == QProcess::NotRunning) {
+            QVERIFY2(::geteuid() != 0, "root's reader could not open the line");
+            QVERIFY2(reader.readAllStandardError().contains("busy"), "refused, but not as busy");
+        } else {
+            const QByteArray who =
+                "sleep (PID " + QByteArray::number(reader.processId()) + ") ha aperto la linea";
+            QVERIFY2(program.out.contains(who), program.out.constData());
+            QTRY_VERIFY_WITH_TIMEOUT(program.err.contains("sorvane: Warning on " +
+                                                          pty.device().toUtf8() + ": sleep (PID "),
+                                     kPatienceMs);
+        }
         for (const QByteArray& said : {program.out, program.err})
-            QVERIFY2(!said.contains("Impossibile aprire"), said.constData());
+            QVERIFY2(!said.contains("Impossibile aprire") && !said.contains("Cannot open"),
+                     said.constData());
         QCOMPARE(program.process.state(), QProcess::Running);
 
         PacedLine line(pty);

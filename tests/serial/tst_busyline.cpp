@@ -883,6 +883,10 @@ private Q_SLOTS:
             QVERIFY2(said.startsWith("held /dev/"), said.constData());
             com1 = QString::fromLocal8Bit(said.mid(5));
         }
+        // The maker chose the number: one that another user's ended program
+        // still locks opens for nobody, which is not what is tried here.
+        if (lockedByAnotherUser(com1))
+            QSKIP("the line's number is locked by another user's ended program");
         FormAccess ui{*m_line.form};
         ui.pointPortAt(1, com1);
         ui.receive();

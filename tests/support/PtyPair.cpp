@@ -11,13 +11,6 @@
 
 #include <vector>
 
-namespace {
-
-// Whether another user's lock file names this device. Its owner no longer has
-// the device (we were just given it), so the lock is stale, but in a lock
-// folder that only its owner may clean up: opening the device would fail
-// for the lock, not for anything under test. Left by a root process that was
-// killed, on a machine where several users run the suite.
 bool lockedByAnotherUser(const QString& device)
 {
     const QString name = lockFileName(device);
@@ -29,8 +22,6 @@ bool lockedByAnotherUser(const QString& device)
     }
     return false;
 }
-
-} // namespace
 
 PtyPair::PtyPair()
 {

@@ -5,6 +5,11 @@
 
 #include <termios.h>
 
+// Whether another user's lock file names this device: a root program that was
+// killed left it, in a lock folder that only its owner may clean up, and no
+// program may open the device until it is gone.
+bool lockedByAnotherUser(const QString& device);
+
 // A pseudo-terminal pair standing in for a serial cable: the program opens the
 // device end, the test plays the sender on the far end.
 class PtyPair {

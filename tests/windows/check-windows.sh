@@ -232,7 +232,7 @@ press_quit
 echo "PASS: --com1 COM12 opens COM12 at 300 bit/s 8N1"
 
 [ ! -e "$WINEPREFIX/dosdevices/com5" ] || fail "COM5 is mapped"
-start missing --com1 COM5
+LC_ALL=it_IT.UTF-8 start missing --com1 COM5 # its reason on standard error in Italian
 press_receive
 refused() { grep -q 'Impossibile aprire COM5: il dispositivo non esiste' "$work/missing.err"; }
 until_true 20 refused || fail "COM5 was not refused as missing: $(cat "$work/missing.err")"

@@ -1,6 +1,8 @@
 #include "PlatformWords.h"
 
-#include <QCoreApplication>
+#include "ReasonLanguage.h"
+
+#include <QtGlobal>
 
 namespace platformWords {
 
@@ -12,8 +14,8 @@ QString exampleAdapterDevice()
 // Windows reads no ports file.
 QString choosingAPort(int)
 {
-    return QCoreApplication::translate("PortFailure",
-                                       "--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2");
+    return reasonWords(QT_TRANSLATE_NOOP("PortFailure",
+                                       "--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2"));
 }
 
 } // namespace platformWords

@@ -1,0 +1,167 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>COM 1 and COM 2 open the devices that --com1 and --com2 name, else
+SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.
+</source>
+        <translation>COM 1 e COM 2 aprono i dispositivi che indicano --com1 e --com2, altrimenti
+SORVANE_COM1 e SORVANE_COM2, altrimenti COM1 e COM2.
+</translation>
+    </message>
+    <message>
+        <source>COM 1 and COM 2 open the devices that --com1 and --com2 name, else
+SORVANE_COM1 and SORVANE_COM2, else the lines &quot;COM1 = DEVICE&quot; and
+&quot;COM2 = DEVICE&quot; of ~/.config/sorvane/ports.conf and of
+/etc/sorvane/ports.conf, else the machine&apos;s 1st and 2nd serial ports.
+</source>
+        <translation>COM 1 e COM 2 aprono i dispositivi che indicano --com1 e --com2, altrimenti
+SORVANE_COM1 e SORVANE_COM2, altrimenti le righe &quot;COM1 = DISPOSITIVO&quot; e
+&quot;COM2 = DISPOSITIVO&quot; di ~/.config/sorvane/ports.conf e di
+/etc/sorvane/ports.conf, altrimenti la 1ª e la 2ª porta seriale del computer.
+</translation>
+    </message>
+    <message>
+        <source>Prints this help and exits.</source>
+        <translation>Stampa questo aiuto ed esce.</translation>
+    </message>
+    <message>
+        <source>Prints the version and exits.</source>
+        <translation>Stampa la versione ed esce.</translation>
+    </message>
+    <message>
+        <source>Opens DEVICE as COM 1, as SORVANE_COM1 does.</source>
+        <translation>Apre DISPOSITIVO come COM 1, come fa SORVANE_COM1.</translation>
+    </message>
+    <message>
+        <source>DEVICE</source>
+        <translation>DISPOSITIVO</translation>
+    </message>
+    <message>
+        <source>Opens DEVICE as COM 2, as SORVANE_COM2 does.</source>
+        <translation>Apre DISPOSITIVO come COM 2, come fa SORVANE_COM2.</translation>
+    </message>
+    <message>
+        <source>Appends to FILE (- for standard output) a line for each change of what the panel shows, with its time.</source>
+        <translation>Aggiunge a FILE (- per lo standard output) una riga per ogni cambiamento di ciò che mostra il pannello, con la sua ora.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Receives on COM 1 at once, without a window; the record goes to standard output unless --record names a file.</source>
+        <translation>Riceve subito su COM 1, senza finestra; il registro va sullo standard output, se --record non indica un file.</translation>
+    </message>
+    <message>
+        <source>Publishes what the panel shows to the MQTT broker at URL: mqtt://HOST[:PORT] (port 1883) or mqtts://HOST[:PORT] (TLS, port 8883).</source>
+        <translation>Pubblica ciò che mostra il pannello sul broker MQTT all&apos;indirizzo URL: mqtt://HOST[:PORTA] (porta 1883) o mqtts://HOST[:PORTA] (TLS, porta 8883).</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, port, reason, device1 and device2, retained, and PREFIX/events.</source>
+        <translation>Pubblica sotto PREFISSO (sorvane/NOMEHOST se non indicato): PREFISSO/status, port, reason, device1 e device2, conservati, e PREFISSO/events.</translation>
+    </message>
+    <message>
+        <source>PREFIX</source>
+        <translation>PREFISSO</translation>
+    </message>
+    <message>
+        <source>Logs into the broker with the lines &quot;username = NAME&quot; and &quot;password = SECRET&quot; of FILE, which only its owner may read.</source>
+        <translation>Accede al broker con le righe &quot;username = NOME&quot; e &quot;password = SEGRETO&quot; di FILE, che solo il suo proprietario può leggere.</translation>
+    </message>
+    <message>
+        <source>Trusts the mqtts broker whose certificate the authority in FILE signed, instead of the system&apos;s authorities.</source>
+        <translation>Si fida del broker mqtts il cui certificato è firmato dall&apos;autorità in FILE, invece che dalle autorità del sistema.</translation>
+    </message>
+    <message>
+        <source>Also publishes Home Assistant&apos;s discovery messages, so that a hub shows the two devices and the port by itself.</source>
+        <translation>Pubblica anche i messaggi di rilevamento di Home Assistant, così che un hub mostri da sé i due dispositivi e la porta.</translation>
+    </message>
+    <message>
+        <source>Prints the machine&apos;s serial ports, the devices that COM 1 and COM 2 stand for and why, and the lines of a ports file that keep them, and exits.</source>
+        <translation>Stampa le porte seriali del computer, i dispositivi che indicano COM 1 e COM 2 e perché, e le righe di un file delle porte che li fissano, ed esce.</translation>
+    </message>
+    <message>
+        <source>Receives command telegrams on a serial line without a window, on COM 1 at once;
+the record goes to standard output unless --record names a file.
+
+</source>
+        <translation>Riceve telegrammi di comando su una linea seriale senza finestra, subito su COM 1;
+il registro va sullo standard output, se --record non indica un file.
+
+</translation>
+    </message>
+    <message>
+        <source>Receives command telegrams on a serial line in a window.
+
+</source>
+        <translation>Riceve telegrammi di comando su una linea seriale in una finestra.
+
+</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform, -display, -style, ...) work as in any Qt
+program.</source>
+        <translation>Le opzioni di Qt (-platform, -display, -style, ...) valgono come in ogni
+programma Qt.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Argomento inatteso &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Empty device after &apos;--%1&apos;.</source>
+        <translation>Dispositivo vuoto dopo &apos;--%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Empty file after &apos;--record&apos;.</source>
+        <translation>File vuoto dopo &apos;--record&apos;.</translation>
+    </message>
+    <message>
+        <source>Empty %1 after &apos;--%2&apos;.</source>
+        <translation>%1 vuoto dopo &apos;--%2&apos;.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opzioni:</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]</source>
+        <translation>Uso: %1 [opzioni]</translation>
+    </message>
+    <message>
+        <source>
+As a service, the record of /dev/ttyUSB0 goes to the journal:
+  systemctl start sorvane-record@ttyUSB0
+  journalctl -u sorvane-record@ttyUSB0
+</source>
+        <translation>
+Come servizio, il registro di /dev/ttyUSB0 va nel journal:
+  systemctl start sorvane-record@ttyUSB0
+  journalctl -u sorvane-record@ttyUSB0
+</translation>
+    </message>
+    <message>
+        <source>
+The panel on a broker, and what it publishes there:
+  %1 --mqtt mqtt://broker.example
+  mosquitto_sub -h broker.example -t &apos;sorvane/#&apos; -v
+</source>
+        <translation>
+Il pannello su un broker, e ciò che vi pubblica:
+  %1 --mqtt mqtt://broker.example
+  mosquitto_sub -h broker.example -t &apos;sorvane/#&apos; -v
+</translation>
+    </message>
+</context>
+</TS>
