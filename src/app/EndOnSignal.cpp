@@ -1,9 +1,5 @@
 #include "EndOnSignal.h"
 
-#include <QtGlobal>
-
-#ifdef Q_OS_UNIX
-
 #include <QSocketNotifier>
 
 #include <array>
@@ -90,13 +86,3 @@ void EndOnSignal::takeSignal()
         Q_EMIT received(number);
     }
 }
-
-#else
-
-// Elsewhere the system ends the program its own way.
-EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent) {}
-EndOnSignal::~EndOnSignal() = default;
-void EndOnSignal::listen() {}
-void EndOnSignal::takeSignal() {}
-
-#endif

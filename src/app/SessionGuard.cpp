@@ -1,9 +1,5 @@
 #include "SessionGuard.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -71,13 +67,3 @@ void SessionGuard::undo()
     if (m_runtimeFolder)
         m_runtimeFolder->remove();
 }
-
-#else
-
-#include <QTemporaryDir>
-
-SessionGuard::SessionGuard() = default;
-SessionGuard::~SessionGuard() = default;
-void SessionGuard::undo() {}
-
-#endif

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The demo on a terminal of its own (a pseudo-terminal from `script`), ended in
 # each way a user ends it: every process of the demo must be gone afterwards.
-#   check-demo-ends.sh DEMO PROGRAM SENDER
+#   check-demo-ends.sh DEMO PROGRAM SENDER VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-demo=$1 program=$2 sender=$3
+demo=$1 program=$2 sender=$3 version=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-demo.XXXXXX")
 # A terminal that has closed must not end the test when it is written to.
@@ -108,5 +108,5 @@ done
 # The options after the demo's go to the program: one that ends it at once
 # ends the demo, sender included.
 out=$(timeout $patience "$demo" "$program" "$sender" --version) || fail "options: the demo failed"
-[ "$(tail -n 1 <<<"$out")" = "sorvane 1.00" ] || fail "options: the program did not get --version: $out"
+[ "$(tail -n 1 <<<"$out")" = "sorvane $version" ] || fail "options: the program did not get --version: $out"
 echo "options: handed on to the program"

@@ -47,6 +47,9 @@ export SORVANE_WINDOWS_QT=$build/qt
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+# The version the program file and the installer carry: the project's.
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$project_version" ] || fail "no project version in $build/CMakeCache.txt"
 cpack --preset windows >/dev/null
 installer=$build/sorvane-$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")-win64.exe
 echo "Installer: ${installer#"$root"/} ($(stat -c %s "$installer") bytes)"
@@ -66,7 +69,7 @@ has_icon_sizes() {
 }
 has_icon_sizes "$exe" "the program file"
 version=$(wrestool -x --raw -t16 "$exe" | strings -el)
-for entry in ProductName Sorvane ProductVersion 1.00 FileVersion LegalCopyright 'Licenza MIT'; do
+for entry in ProductName Sorvane ProductVersion "$project_version" FileVersion LegalCopyright 'Licenza MIT'; do
     grep -qx -- "$entry" <<<"$version" || fail "the version record lacks $entry: $version"
 done
 echo "PASS: the program file carries its icon (16, 24, 32, 48 and 256 pixels) and its version, in Italian"
@@ -79,8 +82,8 @@ for language in 1033 1040; do
         fail "the installer has no version record in language $language: $resources"
 done
 version=$(wrestool -x --raw -t16 "$installer" | strings -el)
-for entry in ProductName Sorvane ProductVersion 1.00 FileVersion CompanyName 'The Sorvane developers' \
-    'Sorvane 1.00 installer' 'Installazione di Sorvane 1.00' 'MIT licence' 'Licenza MIT'; do
+for entry in ProductName Sorvane ProductVersion "$project_version" FileVersion CompanyName 'The Sorvane developers' \
+    "Sorvane $project_version installer" "Installazione di Sorvane $project_version" 'MIT licence' 'Licenza MIT'; do
     grep -qx -- "$entry" <<<"$version" || fail "the installer's version record lacks $entry: $version"
 done
 has_icon_sizes "$installer" "the installer"
@@ -141,8 +144,8 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvane'
 entry=$(in_private wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
 echo "$entry"
 value_of() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' <<<"$entry"; }
-[ "$(value_of DisplayName)" = "Sorvane 1.00" ] || fail "DisplayName: $entry"
-[ "$(value_of DisplayVersion)" = "1.00" ] || fail "DisplayVersion: $entry"
+[ "$(value_of DisplayName)" = "Sorvane $project_version" ] || fail "DisplayName: $entry"
+[ "$(value_of DisplayVersion)" = "$project_version" ] || fail "DisplayVersion: $entry"
 [ "$(value_of Publisher)" = "The Sorvane developers" ] || fail "Publisher: $entry"
 [ "$(value_of InstallLocation)" = 'C:\Program Files\Sorvane' ] || fail "InstallLocation: $entry"
 [ "$(value_of DisplayIcon)" = 'C:\Program Files\Sorvane\sorvane.exe,0' ] || fail "DisplayIcon: $entry"
