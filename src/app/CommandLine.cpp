@@ -21,17 +21,15 @@ constexpr int kUsageError = 2;
 
 // How COM 1 and COM 2 are chosen, as the help says it.
 #ifdef Q_OS_WIN
-constexpr const char* kChoosingPorts =
-    QT_TRANSLATE_NOOP("CommandLine",
-                      "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-                      "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n");
+constexpr const char* kChoosingPorts = QT_TRANSLATE_NOOP(
+    "CommandLine", "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+                   "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n");
 #else
-constexpr const char* kChoosingPorts =
-    QT_TRANSLATE_NOOP("CommandLine",
-                      "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-                      "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
-                      "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
-                      "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n");
+constexpr const char* kChoosingPorts = QT_TRANSLATE_NOOP(
+    "CommandLine", "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
+                   "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
+                   "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
+                   "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n");
 #endif
 
 // The parser's options; the same for parsing and for the help.
@@ -40,68 +38,78 @@ struct Options {
                             translate("CommandLine", "Prints this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                translate("CommandLine", "Prints the version and exits.")};
-    QCommandLineOption com1{QStringLiteral("com1"),
-                            translate("CommandLine", "Opens DEVICE as COM 1, as SORVANE_COM1 does."),
-                            translate("CommandLine", "DEVICE")};
-    QCommandLineOption com2{QStringLiteral("com2"),
-                            translate("CommandLine", "Opens DEVICE as COM 2, as SORVANE_COM2 does."),
-                            translate("CommandLine", "DEVICE")};
+    QCommandLineOption com1{
+        QStringLiteral("com1"),
+        translate("CommandLine", "Opens DEVICE as COM 1, as SORVANE_COM1 does."),
+        translate("CommandLine", "DEVICE")};
+    QCommandLineOption com2{
+        QStringLiteral("com2"),
+        translate("CommandLine", "Opens DEVICE as COM 2, as SORVANE_COM2 does."),
+        translate("CommandLine", "DEVICE")};
     QCommandLineOption record{
         QStringLiteral("record"),
-        translate("CommandLine", "Appends to FILE (- for standard output) a line for each change of what "
-                       "the panel shows, with its time."),
+        translate("CommandLine",
+                  "Appends to FILE (- for standard output) a line for each change of what "
+                  "the panel shows, with its time."),
         translate("CommandLine", "FILE")};
     QCommandLineOption noWindow{
         QStringLiteral("no-window"),
         translate("CommandLine", "Receives on COM 1 at once, without a window; the record goes to "
-                       "standard output unless --record names a file.")};
+                                 "standard output unless --record names a file.")};
     QCommandLineOption mqtt{
         QStringLiteral("mqtt"),
-        translate("CommandLine", "Publishes what the panel shows to the MQTT broker at URL: "
-                       "mqtt://HOST[:PORT] (port 1883) or mqtts://HOST[:PORT] (TLS, port 8883)."),
+        translate("CommandLine",
+                  "Publishes what the panel shows to the MQTT broker at URL: "
+                  "mqtt://HOST[:PORT] (port 1883) or mqtts://HOST[:PORT] (TLS, port 8883)."),
         translate("CommandLine", "URL")};
     QCommandLineOption mqttTopic{
         QStringLiteral("mqtt-topic"),
-        translate("CommandLine", "Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, "
-                       "port, reason, device1 and device2, retained, and PREFIX/events."),
+        translate("CommandLine",
+                  "Publishes under PREFIX (sorvane/HOSTNAME unless given): PREFIX/status, "
+                  "port, reason, device1 and device2, retained, and PREFIX/events."),
         translate("CommandLine", "PREFIX")};
     QCommandLineOption mqttCredentials{
         QStringLiteral("mqtt-credentials"),
         translate("CommandLine", "Logs into the broker with the lines \"username = NAME\" and "
-                       "\"password = SECRET\" of FILE, which only its owner may read."),
+                                 "\"password = SECRET\" of FILE, which only its owner may read."),
         translate("CommandLine", "FILE")};
     QCommandLineOption mqttCa{
         QStringLiteral("mqtt-ca"),
-        translate("CommandLine", "Trusts the mqtts broker whose certificate the authority in FILE signed, "
-                       "instead of the system's authorities."),
+        translate("CommandLine",
+                  "Trusts the mqtts broker whose certificate the authority in FILE signed, "
+                  "instead of the system's authorities."),
         translate("CommandLine", "FILE")};
     QCommandLineOption mqttDiscovery{
         QStringLiteral("mqtt-discovery"),
-        translate("CommandLine", "Also publishes Home Assistant's discovery messages, so that a hub shows "
-                       "the two devices and the port by itself.")};
+        translate("CommandLine",
+                  "Also publishes Home Assistant's discovery messages, so that a hub shows "
+                  "the two devices and the port by itself.")};
     QCommandLineOption listPorts{
         QStringLiteral("list-ports"),
         translate("CommandLine", "Prints the machine's serial ports, the devices that COM 1 and "
-                       "COM 2 stand for and why, and the lines of a ports file that keep "
-                       "them, and exits.")};
+                                 "COM 2 stand for and why, and the lines of a ports file that keep "
+                                 "them, and exits.")};
 
     void addTo(QCommandLineParser& parser, CommandLine::Program program) const
     {
         if (program == CommandLine::Program::Receiver) {
             parser.setApplicationDescription(
-                translate("CommandLine", "Receives command telegrams on a serial line without a window, on "
-                               "COM 1 at once;\nthe record goes to standard output unless "
-                               "--record names a file.\n\n") +
+                translate("CommandLine",
+                          "Receives command telegrams on a serial line without a window, on "
+                          "COM 1 at once;\nthe record goes to standard output unless "
+                          "--record names a file.\n\n") +
                 translate("CommandLine", kChoosingPorts).chopped(1));
             parser.addOptions({help, version, com1, com2, record, mqtt, mqttTopic, mqttCredentials,
                                mqttCa, mqttDiscovery, listPorts});
             return;
         }
         parser.setApplicationDescription(
-            translate("CommandLine", "Receives command telegrams on a serial line in a window.\n\n") +
+            translate("CommandLine",
+                      "Receives command telegrams on a serial line in a window.\n\n") +
             translate("CommandLine", kChoosingPorts) +
-            translate("CommandLine", "Qt's own options (-platform, -display, -style, ...) work as in any "
-                           "Qt\nprogram."));
+            translate("CommandLine",
+                      "Qt's own options (-platform, -display, -style, ...) work as in any "
+                      "Qt\nprogram."));
         parser.addOptions({help, version, com1, com2, record, noWindow, mqtt, mqttTopic,
                            mqttCredentials, mqttCa, mqttDiscovery, listPorts});
     }
@@ -190,7 +198,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, Program program)
             continue;
         const QString device = parser.value(*port);
         if (device.isEmpty())
-            return refuse(translate("CommandLine", "Empty device after '--%1'.").arg(port->names().first()));
+            return refuse(
+                translate("CommandLine", "Empty device after '--%1'.").arg(port->names().first()));
         (port == &options.com1 ? result.com1 : result.com2) = device;
     }
     if (parser.isSet(options.record)) {
@@ -248,12 +257,13 @@ QString CommandLine::helpText(Program program)
     text.replace(QStringLiteral("\nOptions:\n"),
                  QLatin1Char('\n') + translate("CommandLine", "Options:") + QLatin1Char('\n'));
     return translate("CommandLine", "Usage: %1 [options]").arg(name(program)) + text +
-           translate("CommandLine", "\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
-                          "  systemctl start sorvane-record@ttyUSB0\n"
-                          "  journalctl -u sorvane-record@ttyUSB0\n") +
+           translate("CommandLine",
+                     "\nAs a service, the record of /dev/ttyUSB0 goes to the journal:\n"
+                     "  systemctl start sorvane-record@ttyUSB0\n"
+                     "  journalctl -u sorvane-record@ttyUSB0\n") +
            translate("CommandLine", "\nThe panel on a broker, and what it publishes there:\n"
-                          "  %1 --mqtt mqtt://broker.example\n"
-                          "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n")
+                                    "  %1 --mqtt mqtt://broker.example\n"
+                                    "  mosquitto_sub -h broker.example -t 'sorvane/#' -v\n")
                .arg(program == Program::Receiver ? QStringLiteral("sorvaned")
                                                  : QStringLiteral("sorvane --no-window"));
 }

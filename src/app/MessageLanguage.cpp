@@ -66,7 +66,7 @@ MessageLanguage usersLanguage()
             if (!variable(name).isEmpty())
                 return messageLanguage(variable);
         return QLocale::system().language() == QLocale::Italian ? MessageLanguage::Italian
-                                                                 : MessageLanguage::English;
+                                                                : MessageLanguage::English;
     }();
     return language;
 }

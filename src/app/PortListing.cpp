@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "KernelConsole.h"
+#include "MessageLanguage.h"
 #include "PortList.h"
 #include "PortName.h"
 
@@ -17,8 +18,9 @@ bool isConsole(const PortListingSources& sources, const QString& device)
 
 QString consoleMark(const PortListingSources& sources, const QString& device)
 {
-    return isConsole(sources, device) ? QStringLiteral(" (the kernel's console: not opened)")
-                                      : QString();
+    return isConsole(sources, device)
+               ? translate("PortListing", " (the kernel's console: not opened)")
+               : QString();
 }
 
 QString section(const QString& title, const QList<PortRecord>& ports,
@@ -26,7 +28,7 @@ QString section(const QString& title, const QList<PortRecord>& ports,
 {
     QString text = title + QLatin1Char(':');
     if (ports.isEmpty())
-        return text + QStringLiteral(" none\n");
+        return text + translate("PortListing", " none\n");
     text += QLatin1Char('\n');
     for (const PortRecord& port : ports)
         text += QStringLiteral("  ") + describedPath(port.path, port.description) +
@@ -36,7 +38,7 @@ QString section(const QString& title, const QList<PortRecord>& ports,
 
 QString ordinal(int port)
 {
-    return QString::number(port) + QLatin1String(port == 1 ? "st" : "nd");
+    return port == 1 ? translate("PortListing", "1st") : translate("PortListing", "2nd");
 }
 
 // Why COM n stands for its device.
@@ -44,19 +46,21 @@ QString origin(int port, const PortConfiguration& ports, const QList<PortRecord>
 {
     if (const auto choice = ports.choiceFor(port)) {
         switch (choice->origin) {
-        case PortChoice::Origin::CommandLine: return QStringLiteral("from --com%1").arg(port);
-        case PortChoice::Origin::Environment: return QStringLiteral("from SORVANE_COM%1").arg(port);
+        case PortChoice::Origin::CommandLine:
+            return translate("PortListing", "from --com%1").arg(port);
+        case PortChoice::Origin::Environment:
+            return translate("PortListing", "from SORVANE_COM%1").arg(port);
         case PortChoice::Origin::File:
-            return QStringLiteral("from %1, line %2").arg(choice->file).arg(choice->line);
+            return translate("PortListing", "from %1, line %2").arg(choice->file).arg(choice->line);
         }
     }
 #ifdef Q_OS_WIN
     Q_UNUSED(machine);
-    return QStringLiteral("the system's COM%1").arg(port);
+    return translate("PortListing", "the system's COM%1").arg(port);
 #else
     if (port <= inComOrder(machine).size())
-        return QStringLiteral("the machine's %1 serial port").arg(ordinal(port));
-    return QStringLiteral("the classic PC's device: this machine has no %1 serial port")
+        return translate("PortListing", "the machine's %1 serial port").arg(ordinal(port));
+    return translate("PortListing", "the classic PC's device: this machine has no %1 serial port")
         .arg(ordinal(port));
 #endif
 }
@@ -98,10 +102,10 @@ QString portListing(const Configuration& configuration, const PortListingSources
     others.removeIf([](const PortRecord& port) { return port.kind != PortRecord::Kind::Other; });
 
     QString text =
-        section(QStringLiteral("Serial ports, in COM order"), inComOrder(ports), sources);
+        section(translate("PortListing", "Serial ports, in COM order"), inComOrder(ports), sources);
     if (!others.isEmpty())
-        text +=
-            section(QStringLiteral("Other serial ports, without a COM number"), others, sources);
+        text += section(translate("PortListing", "Other serial ports, without a COM number"),
+                        others, sources);
     QString fileLines;
     for (const int port : {1, 2}) {
         const QString device = deviceForPort(port, configuration.ports, ports);
@@ -111,13 +115,14 @@ QString portListing(const Configuration& configuration, const PortListingSources
                     .arg(port)
                     .arg(describedDeviceForPort(port, configuration.ports, ports),
                          there ? consoleMark(sources, device)
-                               : QStringLiteral(" (missing: no such device)"),
+                               : translate("PortListing", " (missing: no such device)"),
                          origin(port, configuration.ports, ports));
         if (console)
-            fileLines += QStringLiteral("  # COM%1: %2 is the kernel's console; name another "
-                                        "line here\n")
-                             .arg(port)
-                             .arg(device);
+            fileLines +=
+                translate("PortListing", "  # COM%1: %2 is the kernel's console; name another "
+                                         "line here\n")
+                    .arg(port)
+                    .arg(device);
         else
             fileLines += QStringLiteral("  %1COM%2 = %3\n")
                              .arg(there ? QString() : QStringLiteral("# "))
@@ -127,11 +132,12 @@ QString portListing(const Configuration& configuration, const PortListingSources
     const PortsFolders& folders = configuration.folders;
     QStringList places;
     if (!folders.user.isEmpty())
-        places << QStringLiteral("%1 for this user").arg(folders.userFile());
+        places << translate("PortListing", "%1 for this user").arg(folders.userFile());
     if (!folders.system.isEmpty())
-        places << QStringLiteral("%1 for every user").arg(folders.systemFile());
+        places << translate("PortListing", "%1 for every user").arg(folders.systemFile());
     if (places.isEmpty())
         return text;
-    return text + QStringLiteral("\nTo keep this choice, put these lines in a ports file,\n") +
-           places.join(QStringLiteral(" or ")) + QStringLiteral(":\n") + fileLines;
+    return text +
+           translate("PortListing", "\nTo keep this choice, put these lines in a ports file,\n") +
+           places.join(translate("PortListing", " or ")) + QStringLiteral(":\n") + fileLines;
 }

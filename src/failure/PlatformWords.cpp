@@ -15,8 +15,8 @@ QString exampleAdapterDevice()
 QString choosingAPort(int port)
 {
     return reasonWords(QT_TRANSLATE_NOOP("PortFailure",
-                                       "--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel "
-                                       "file ~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)"))
+                                         "--com1 o --com2, con SORVANE_COM1 o SORVANE_COM2, o nel "
+                                         "file ~/.config/sorvane/ports.conf (COM%1 = DISPOSITIVO)"))
         .arg(port);
 }
 

@@ -1,9 +1,12 @@
 #include "BuiltProgram.h"
 #include "LineHolders.h"
+#include "PtyPair.h"
 
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,12 +72,20 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, options);
         QFETCH(int, signal);
-        Sender sender({"F*15", "1500ms"});
+        // A line whose number another user's ended program still locks opens
+        // for nobody: then another sender, the first kept so that its number
+        // is not given out again.
+        std::vector<std::unique_ptr<Sender>> senders;
+        do
+            senders.push_back(std::make_unique<Sender>(QStringList{"F*15", "1500ms"}));
+        while (lockedByAnotherUser(senders.back()->device) && senders.size() < 16);
+        Sender& sender = *senders.back();
         QVERIFY(!sender.device.isEmpty());
         BuiltProgram receiver(program, options + QStringList{"--com1", sender.device},
                               BuiltProgram::withoutDesktop());
         const QByteArray idle = "Dispositivi 1 e 2,Spie spente per inattività\n";
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.out.contains(idle), kPatienceMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(receiver.out.contains(idle),
+                                  (receiver.out + receiver.err).constData(), kPatienceMs);
         QVERIFY(holdsOpen(receiver.pid(), sender.device));
         QCOMPARE(::kill(pid_t(receiver.pid()), signal), 0);
         QCOMPARE(receiver.ended(), 0);

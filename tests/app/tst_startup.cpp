@@ -131,8 +131,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("err");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << kHelp << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << kHelp << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "sorvane " SORVANE_VERSION "\n"
-                                   << "";
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << "sorvane " SORVANE_VERSION "\n"
+            << "";
         QTest::newRow("-v") << QStringList{"-v"} << 0 << "sorvane " SORVANE_VERSION "\n"
                             << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
@@ -188,6 +189,12 @@ private Q_SLOTS:
         QTest::newRow("a mistake, in English")
             << QStringList{"COM1"} << QStringList{"LANG=en_US.UTF-8"}
             << "sorvane: Unexpected argument 'COM1'.";
+        QTest::newRow("the port listing, in Italian")
+            << QStringList{"--list-ports"} << QStringList{"LANG=it_IT.UTF-8"}
+            << "Porte seriali, in ordine di COM:";
+        QTest::newRow("the port listing, in English")
+            << QStringList{"--list-ports"} << QStringList{"LANG=en_US.UTF-8"}
+            << "Serial ports, in COM order:";
     }
     void speaksTheUsersLanguage()
     {
@@ -201,7 +208,9 @@ private Q_SLOTS:
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
         const Run run = runProgram(arguments, environment);
         const QByteArray said = run.out.isEmpty() ? run.err : run.out;
-        QCOMPARE(QString::fromUtf8(said.left(said.indexOf('\n'))), firstLine);
+        // The first line's beginning: the ports after it are the machine's.
+        const QString first = QString::fromUtf8(said.left(said.indexOf('\n')));
+        QVERIFY2(first.startsWith(firstLine), qPrintable(first));
     }
 
     // COM 1 as the environment names it, COM 2 as its option does.

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -482,9 +482,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QByteArray>("said");
-        QTest::newRow("in English") << "C.UTF-8"
-                                    << QByteArray("sorvane: Cannot open /nonexistent/sorvane-record: "
-                                                  "the device does not exist");
+        QTest::newRow("in English")
+            << "C.UTF-8"
+            << QByteArray("sorvane: Cannot open /nonexistent/sorvane-record: "
+                          "the device does not exist");
         QTest::newRow("in Italian") << "it_IT.UTF-8"
                                     << QByteArray("sorvane: Impossibile aprire "
                                                   "/nonexistent/sorvane-record: il dispositivo "

@@ -25,8 +25,8 @@ inline bool waitsWithoutSpinning(int ms = 500)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
     int wakeUps = 0;
-    const auto counting = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
-                                           dispatcher, [&wakeUps] { ++wakeUps; });
+    const auto counting = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher,
+                                           [&wakeUps] { ++wakeUps; });
     const double before = threadCpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);

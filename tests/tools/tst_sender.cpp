@@ -89,7 +89,8 @@ bool holdsMasterOf(qint64 pid, const QByteArray& device)
     const QByteArray index = device.mid(int(std::strlen("/dev/pts/")));
     const QString folder = QStringLiteral("/proc/%1/").arg(pid);
     const QDir fds(folder + "fd");
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         if (!QFileInfo(fds.filePath(fd)).symLinkTarget().endsWith("ptmx"))
             continue;
         QFile info(folder + "fdinfo/" + fd);
@@ -507,8 +508,10 @@ private Q_SLOTS:
         QTest::newRow("one telegram") << QByteArray("C      one telegram");
         QTest::newRow("N telegrams") << QByteArray("C*N    N telegrams of C");
         QTest::newRow("a pause") << QByteArray("NNNms  a pause");
-        QTest::newRow("F and P") << QByteArray("F  device 1 switched on     P  device 1 switched off");
-        QTest::newRow("Z and d") << QByteArray("Z  device 2 switched on     d  device 2 switched off");
+        QTest::newRow("F and P") << QByteArray(
+            "F  device 1 switched on     P  device 1 switched off");
+        QTest::newRow("Z and d") << QByteArray(
+            "Z  device 2 switched on     d  device 2 switched off");
         QTest::newRow("the exit status") << QByteArray("Exit status: 0 when");
     }
     void printsHelp()

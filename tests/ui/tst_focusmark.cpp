@@ -1,5 +1,5 @@
-#include "AtTheScreensDpi.h"
 #include "ActiveWindow.h"
+#include "AtTheScreensDpi.h"
 #include "FormAccess.h"
 
 #include <QApplication>

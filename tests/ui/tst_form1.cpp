@@ -148,8 +148,7 @@ private Q_SLOTS:
         QTest::newRow("Ricevi i dati at 144")
             << 144 << "Command2" << QRect(336, 276, 157, 73) << 16;
         QTest::newRow("the received text at 96") << 96 << "Text9" << QRect(16, 32, 593, 19) << 10;
-        QTest::newRow("the received text at 144")
-            << 144 << "Text9" << QRect(24, 48, 889, 29) << 16;
+        QTest::newRow("the received text at 144") << 144 << "Text9" << QRect(24, 48, 889, 29) << 16;
         QTest::newRow("the window at 96") << 96 << "Form1" << QRect(13, 57, 617, 349) << 10;
         QTest::newRow("the window at 144") << 144 << "Form1" << QRect(19, 85, 925, 523) << 16;
     }

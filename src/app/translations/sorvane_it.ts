@@ -164,4 +164,87 @@ Il pannello su un broker, e ciò che vi pubblica:
 </translation>
     </message>
 </context>
+<context>
+    <name>PortListing</name>
+    <message>
+        <source> (the kernel&apos;s console: not opened)</source>
+        <translation> (la console del kernel: non aperta)</translation>
+    </message>
+    <message>
+        <source> none
+</source>
+        <translation> nessuna
+</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>1ª</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>2ª</translation>
+    </message>
+    <message>
+        <source>from --com%1</source>
+        <translation>da --com%1</translation>
+    </message>
+    <message>
+        <source>from SORVANE_COM%1</source>
+        <translation>da SORVANE_COM%1</translation>
+    </message>
+    <message>
+        <source>from %1, line %2</source>
+        <translation>da %1, riga %2</translation>
+    </message>
+    <message>
+        <source>the system&apos;s COM%1</source>
+        <translation>la COM%1 del sistema</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s %1 serial port</source>
+        <translation>la %1 porta seriale del computer</translation>
+    </message>
+    <message>
+        <source>the classic PC&apos;s device: this machine has no %1 serial port</source>
+        <translation>il dispositivo del PC classico: questo computer non ha una %1 porta seriale</translation>
+    </message>
+    <message>
+        <source>Serial ports, in COM order</source>
+        <translation>Porte seriali, in ordine di COM</translation>
+    </message>
+    <message>
+        <source>Other serial ports, without a COM number</source>
+        <translation>Altre porte seriali, senza un numero di COM</translation>
+    </message>
+    <message>
+        <source> (missing: no such device)</source>
+        <translation> (mancante: il dispositivo non esiste)</translation>
+    </message>
+    <message>
+        <source>  # COM%1: %2 is the kernel&apos;s console; name another line here
+</source>
+        <translation>  # COM%1: %2 è la console del kernel; qui va indicata un&apos;altra linea
+</translation>
+    </message>
+    <message>
+        <source>%1 for this user</source>
+        <translation>%1 per questo utente</translation>
+    </message>
+    <message>
+        <source>%1 for every user</source>
+        <translation>%1 per ogni utente</translation>
+    </message>
+    <message>
+        <source>
+To keep this choice, put these lines in a ports file,
+</source>
+        <translation>
+Per mantenere questa scelta, queste righe vanno messe in un file delle porte,
+</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+</context>
 </TS>
