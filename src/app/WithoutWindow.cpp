@@ -34,7 +34,9 @@ int receiveWithoutWindow(int argc, char* argv[], const Configuration& configurat
     endOnSignal.listen();
     // From the event loop, which a port that will not open ends at once.
     QTimer::singleShot(0, &reception, [&reception] {
-        reception.setUp();
+        // Nobody sees the panel but the record: only the tick that puts the
+        // lamps out wakes the program.
+        reception.setUp(ReceptionController::Ticks::ThatPutLampsOut);
         reception.controller().start();
     });
     const int status = app.exec();

@@ -174,12 +174,17 @@ QString failureText(const PortFailure& failure)
                            "computer.")
                     .arg(entryText(none.entry));
             },
-            [](const F::LinkLoop&) {
-                return translate(
-                    "PortFailure",
-                    "il nome porta a un giro di collegamenti simbolici che non arriva ad "
-                    "alcun dispositivo: va indicato il dispositivo stesso (ls -l mostra "
-                    "dove porta ciascun collegamento).");
+            [&failure](const F::LinkLoop&) {
+                if (failure.device.isEmpty())
+                    return translate("PortFailure",
+                                     "il nome porta a un giro di collegamenti simbolici che non "
+                                     "arriva ad alcun dispositivo: va indicato il dispositivo "
+                                     "stesso (ls -l mostra dove porta ciascun collegamento).");
+                return translate("PortFailure",
+                                 "il nome porta a un giro di collegamenti simbolici che non arriva "
+                                 "ad alcun dispositivo: va indicato il dispositivo stesso (ls -l "
+                                 "%1 mostra dove porta il collegamento).")
+                    .arg(failure.device);
             },
             [](const F::NameTooLong&) {
                 return translate(

@@ -11,17 +11,18 @@ int commandCode(const QString& text)
     return text.at(command).unicode();
 }
 
-void showCommand(int code, ReceptionView& lamps)
+bool showCommand(int code, ReceptionView& lamps)
 {
     const auto row = std::find_if(kCommandTable.begin(), kCommandTable.end(),
                                   [code](const CommandRow& r) { return r.code == code; });
     if (row == kCommandTable.end()) {
         putDeviceLampsOut(lamps);
-        return;
+        return false;
     }
     lamps.setLampLit(row->lit, true);
     for (const Lamp lamp : row->unlit)
         lamps.setLampLit(lamp, false);
+    return true;
 }
 
 void putDeviceLampsOut(ReceptionView& lamps)

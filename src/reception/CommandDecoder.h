@@ -29,8 +29,9 @@ inline constexpr int kNoCommand = -1;
 // character when there is no SYN; kNoCommand for an empty text or a SYN at its end.
 int commandCode(const QString& text);
 
-// Sets the device lamps as the command table says for this code.
-void showCommand(int code, ReceptionView& lamps);
+// Sets the device lamps as the command table says for this code; true when
+// that lights one.
+bool showCommand(int code, ReceptionView& lamps);
 
 // Puts the four device lamps out, device 1 first.
 void putDeviceLampsOut(ReceptionView& lamps);

@@ -13,6 +13,8 @@ public:
     static constexpr int kLimit = 10; // lamps go out once the count passes this
 
     int idleTicks() const { return m_idleTicks; }
+    // How many ticks from now the idle check would put the lamps out.
+    int ticksUntilExpiry() const { return m_idleTicks <= kLimit ? kLimit + 1 - m_idleTicks : 1; }
 
     // One tick of the window's timer.
     void tick();

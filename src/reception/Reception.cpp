@@ -12,8 +12,8 @@ Reception::Reception(const PortConfiguration& ports, ReceptionView& view, Reason
     connect(&m_comm1, &SerialComponent::failed, this, &Reception::failed);
 }
 
-void Reception::setUp()
+void Reception::setUp(ReceptionController::Ticks ticks)
 {
     m_controller.setUp();
-    m_controller.tickBy(m_timer1);
+    m_controller.tickBy(m_timer1, ticks);
 }

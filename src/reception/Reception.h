@@ -30,8 +30,8 @@ public:
     int chosenPort() const { return m_comm1.commPort(); }
 
     // The form's Load: COM 1 at 300 bit/s, the ticks running, the port
-    // still closed.
-    void setUp();
+    // still closed; which ticks wake the program once reception begins.
+    void setUp(ReceptionController::Ticks ticks = ReceptionController::Ticks::WhileLampLit);
 
 Q_SIGNALS:
     // The port would not open, or the line was lost; after the view was told.

@@ -4,6 +4,9 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <utility>
+
 ReceptionController::ReceptionController(AbstractSerialComponent& port, ReceptionView& view,
                                          QObject* parent)
     : QObject(parent), m_port(port), m_view(view), m_core(view)
@@ -19,13 +22,16 @@ void ReceptionController::setUp()
     prepare(1);
 }
 
-void ReceptionController::tickBy(QTimer& timer)
+void ReceptionController::tickBy(QTimer& timer, Ticks ticks)
 {
     m_timer = &timer;
+    m_ticks = ticks;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(IdleTimeout::kTickMs);
     connect(&timer, &QTimer::timeout, this, &ReceptionController::tick);
     timer.start();
+    m_grid.emplace(std::chrono::steady_clock::now(),
+                   std::chrono::milliseconds(IdleTimeout::kTickMs));
 }
 
 void ReceptionController::choosePort(int port)
@@ -54,11 +60,16 @@ void ReceptionController::start()
     m_core.restartChunkCount();
     m_receiving = true;
     showPortAndAwaitChunk();
+    paceTicks(false);
 }
 
 void ReceptionController::tick()
 {
-    m_core.countTick();
+    if (std::exchange(m_waking, false))
+        m_timer->setInterval(IdleTimeout::kTickMs); // every tick from this one on
+    // Ticks not woken for changed nothing but the count: counted now.
+    for (int i = std::exchange(m_ticksAtTimeout, 1); i > 0; --i)
+        m_core.countTick();
     cycle();
 }
 
@@ -67,10 +78,44 @@ void ReceptionController::cycle()
     if (!m_receiving)
         return;
     m_core.checkIdle();
-    if (m_port.inBufferCount() < 1)
+    if (m_port.inBufferCount() < 1) {
+        paceTicks(false);
         return;
-    m_core.takeChunk(m_port.input());
+    }
+    const bool decoded = m_core.takeChunk(m_port.input());
     showPortAndAwaitChunk();
+    paceTicks(decoded);
+}
+
+void ReceptionController::paceTicks(bool decoded)
+{
+    if (!m_timer || !m_grid || !m_receiving)
+        return;
+    if (!m_core.deviceLampLit()) {
+        // A timer that someone else stopped stays stopped.
+        if (m_timer->isActive()) {
+            m_timer->stop();
+            m_asleep = true;
+        }
+        m_timer->setInterval(IdleTimeout::kTickMs);
+        m_waking = false;
+        m_ticksAtTimeout = 1;
+        return;
+    }
+    if (m_ticks == Ticks::WhileLampLit) {
+        if (!std::exchange(m_asleep, false))
+            return;
+        m_waking = true;
+        m_timer->start(m_grid->untilTick(std::chrono::steady_clock::now()));
+        return;
+    }
+    // Only the tick that puts the lamps out: the tenth after a decoding.
+    if (!decoded && !std::exchange(m_asleep, false))
+        return;
+    m_asleep = false;
+    m_ticksAtTimeout = m_core.ticksUntilLampsOut();
+    m_timer->setSingleShot(true);
+    m_timer->start(m_grid->untilTick(std::chrono::steady_clock::now(), m_ticksAtTimeout));
 }
 
 void ReceptionController::portOpened()

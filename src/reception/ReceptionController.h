@@ -3,6 +3,7 @@
 #include "PortReason.h"
 #include "ReceptionCore.h"
 #include "SerialSettings.h"
+#include "TickGrid.h"
 
 #include <QObject>
 
@@ -29,14 +30,28 @@ public:
     static constexpr SerialSettings kLineSettings{300, QSerialPort::NoParity, QSerialPort::Data8,
                                                   QSerialPort::OneStop};
 
+    // Which ticks wake the program once reception has begun. A tick can
+    // change what is seen only while a device lamp is lit, at the last of the
+    // ten that put it out; the others count, and only the count would show.
+    enum class Ticks {
+        // Every tick while a device lamp is lit, where the timer's ticks are
+        // the window's own; it sleeps while they are all out.
+        WhileLampLit,
+        // Only the tick that puts the lamps out, where nobody but the record
+        // sees the panel: the ticks before it are counted then, all at once.
+        ThatPutLampsOut,
+    };
+
     // Over a serial component, whose news it hears.
     ReceptionController(AbstractSerialComponent& port, ReceptionView& view,
                         QObject* parent = nullptr);
 
     // At start: COM 1, 300 bit/s, whole-buffer reads; the port stays closed.
     void setUp();
-    // Runs the ticks of reception on this timer, from now until the end.
-    void tickBy(QTimer& timer);
+    // Runs the ticks of reception on this timer, from now until the end:
+    // every tick until "Ricevi i dati"; after it, the ticks that can change
+    // something, each at the moment it has had since the timer started.
+    void tickBy(QTimer& timer, Ticks ticks = Ticks::WhileLampLit);
     // Closes the port if it is open and sets COM n for the next opening.
     void choosePort(int port);
     // Puts the port lamp out, then closes the port; nothing when it is closed.
@@ -68,6 +83,9 @@ private:
     void tell(std::optional<PortReason> reason);
     // Tells the view of the port when its state or its reason has changed.
     void showPort(bool open);
+    // Lets the timer sleep while its ticks can change nothing, and wakes it
+    // for the next tick that can; a decoding has just begun the count again.
+    void paceTicks(bool decoded);
 
     // What the view was last told of the port: open or not, and which reason.
     struct Shown {
@@ -80,6 +98,11 @@ private:
     ReceptionView& m_view;
     ReceptionCore m_core;
     QTimer* m_timer = nullptr;
+    Ticks m_ticks = Ticks::WhileLampLit;
+    std::optional<TickGrid> m_grid;
+    bool m_asleep = false;              // the timer stopped here, until a lamp is lit
+    bool m_waking = false;              // its first tick after sleeping comes on the grid
+    int m_ticksAtTimeout = 1;           // the ticks the timer's next timeout stands for
     bool m_receiving = false;           // "Ricevi i dati" was pressed
     std::optional<PortReason> m_reason; // until the port opens again
     int m_reasonNumber = 0;             // counts every reason told

@@ -7,15 +7,18 @@ void ReceptionCore::checkIdle()
     if (!m_idle.expire())
         return;
     putDeviceLampsOut(m_view);
+    m_deviceLampLit = false;
     m_view.deviceLampsSet(LampsSetBy::IdleTimeout);
 }
 
-void ReceptionCore::takeChunk(const QString& chunk)
+bool ReceptionCore::takeChunk(const QString& chunk)
 {
     m_text.prepend(chunk);
     m_view.showReceivedText(m_text.text());
-    if (m_chunkCount == kDecodeAt)
-        decode();
+    if (m_chunkCount != kDecodeAt)
+        return false;
+    decode();
+    return true;
 }
 
 void ReceptionCore::decode()
@@ -23,6 +26,6 @@ void ReceptionCore::decode()
     const int code = commandCode(m_text.text());
     m_chunkCount = 1;
     m_idle.restart();
-    showCommand(code, m_view);
+    m_deviceLampLit = showCommand(code, m_view);
     m_view.deviceLampsSet(LampsSetBy::Decoding);
 }

@@ -17,6 +17,10 @@ public:
     const QString& text() const { return m_text.text(); }
     int chunkCount() const { return m_chunkCount; }
     int idleTicks() const { return m_idle.idleTicks(); }
+    // A device lamp is lit, so that a tick can put it out.
+    bool deviceLampLit() const { return m_deviceLampLit; }
+    // How many ticks from now the lamps go out, if no decoding comes first.
+    int ticksUntilLampsOut() const { return m_idle.ticksUntilExpiry(); }
 
     // A click of "Ricevi i dati": the chunks of its run are counted from 0.
     void restartChunkCount() { m_chunkCount = 0; }
@@ -27,8 +31,8 @@ public:
     // Puts the device lamps out once no decoding has come for ten ticks.
     void checkIdle();
     // The chunk goes in front of the text; the 10th chunk of a run, and every
-    // 9th after it, shows the command behind the newest SYN.
-    void takeChunk(const QString& chunk);
+    // 9th after it, shows the command behind the newest SYN: true then.
+    bool takeChunk(const QString& chunk);
     // The user's own edit of the box: whatever it holds takes part from now on.
     void takeUserText(const QString& text) { m_text.replace(text); }
 
@@ -39,4 +43,5 @@ private:
     ReceivedText m_text;
     IdleTimeout m_idle;
     int m_chunkCount = 0;
+    bool m_deviceLampLit = false;
 };

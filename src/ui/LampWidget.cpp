@@ -35,7 +35,44 @@ void LampWidget::announceDescription()
     m_announce(&change);
 }
 
+void LampWidget::setBackdrop(QColor colour)
+{
+    m_backdrop = colour;
+    m_pictures = {};
+    setAttribute(Qt::WA_OpaquePaintEvent); // the picture covers all of the lamp
+}
+
+const QPixmap& LampWidget::picture(qreal pixelRatio)
+{
+    QPixmap& made = m_pictures[isLit() ? 1 : 0];
+    const QSize pixels = size() * pixelRatio;
+    if (made.size() == pixels && made.devicePixelRatio() == pixelRatio)
+        return made;
+    made = QPixmap(pixels);
+    made.setDevicePixelRatio(pixelRatio);
+    made.fill(*m_backdrop);
+    QPainter painter(&made);
+    draw(painter);
+    return made;
+}
+
 void LampWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Drawn at a scale of whole pixels, a picture of the lamp lines up with
+    // the window's pixels as the lamp itself would; at any other, the lamp
+    // is drawn where it stands.
+    const qreal ratio = devicePixelRatioF();
+    if (m_backdrop && ratio == qRound(ratio)) {
+        painter.drawPixmap(0, 0, picture(ratio));
+        return;
+    }
+    if (m_backdrop) // past the edge too: at such a scale it may fall between pixels
+        painter.fillRect(rect().adjusted(-1, -1, 1, 1), *m_backdrop);
+    draw(painter);
+}
+
+void LampWidget::draw(QPainter& painter) const
 {
     // The largest figure that fits, centred; the border lies inside its edge.
     const qreal side = qMin(width(), height());
@@ -50,7 +87,6 @@ void LampWidget::paintEvent(QPaintEvent*)
         path.addRoundedRect(figure, radius, radius);
     }
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_looks.opaque)
         painter.fillPath(path, QColor(m_looks.backColor));

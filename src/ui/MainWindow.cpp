@@ -156,6 +156,8 @@ void MainWindow::build()
         if (!widget || control.kind == form::Kind::Group)
             continue;
         place(widget, control, dpi);
+        if (auto* lamp = qobject_cast<LampWidget*>(widget); lamp && holder == this)
+            lamp->setBackdrop(palette.color(QPalette::Window)); // nothing else beneath
         if (widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(control.tabIndex, widget);
     }

@@ -10,8 +10,21 @@
 PortToolTip::PortToolTip(QAbstractButton* button, int port, const PortConfiguration& ports)
     : QObject(button), m_button(button), m_port(port), m_ports(ports)
 {
-    refresh();
+    if (QAccessible::isActive())
+        refresh();
     button->installEventFilter(this);
+    QAccessible::installActivationObserver(this);
+}
+
+PortToolTip::~PortToolTip()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void PortToolTip::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        refresh();
 }
 
 bool PortToolTip::eventFilter(QObject* watched, QEvent* event)

@@ -10,7 +10,7 @@
 namespace {
 
 // Where the box draws its text and cursor: inside the frame.
-QRect textArea(const QLineEdit& box)
+QRect textAreaOf(const QLineEdit& box)
 {
     QStyleOptionFrame option;
     option.initFrom(&box);
@@ -48,6 +48,18 @@ ReceivedTextBox::ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds inter
     m_box->installEventFilter(this);
     m_lateShow.setSingleShot(true);
     connect(&m_lateShow, &QTimer::timeout, this, &ReceivedTextBox::showNow);
+    QAccessible::installActivationObserver(this);
+}
+
+ReceivedTextBox::~ReceivedTextBox()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void ReceivedTextBox::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        putWholeIntoBox();
 }
 
 void ReceivedTextBox::show(const QString& text)
@@ -71,9 +83,27 @@ void ReceivedTextBox::close()
 
 bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box && m_waiting && isUserTouch(event->type()))
-        putIntoBox(true);
+    if (watched != m_box)
+        return false;
+    if (isUserTouch(event->type()))
+        putWholeIntoBox();
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+        m_textArea.reset();
+        m_front.reset();
+        break;
+    default: break;
+    }
     return false;
+}
+
+QRect ReceivedTextBox::textArea()
+{
+    if (!m_textArea || m_textArea->first != m_box->size())
+        m_textArea.emplace(m_box->size(), textAreaOf(*m_box));
+    return m_textArea->second;
 }
 
 void ReceivedTextBox::showNow()
@@ -81,19 +111,38 @@ void ReceivedTextBox::showNow()
     m_lateShow.stop();
     m_shownAt = m_clock();
     putIntoBox(false);
-    m_box->repaint(textArea(*m_box)); // now: no wake-up of its own
+    m_box->repaint(textArea()); // now: no wake-up of its own
+}
+
+void ReceivedTextBox::putWholeIntoBox()
+{
+    if (!m_waiting && m_partOf)
+        m_waiting = std::move(m_partOf);
+    putIntoBox(true);
 }
 
 void ReceivedTextBox::putIntoBox(bool boxRepaints)
 {
     if (!m_waiting)
         return;
+    QString text = *std::exchange(m_waiting, std::nullopt);
+    m_partOf.reset();
+    // Only what can be seen, unless someone may act on the text or read it.
+    if (!boxRepaints && !QAccessible::isActive() && !m_box->hasFocus()) {
+        if (!m_front)
+            m_front.emplace(m_box->font());
+        const qsizetype seen = m_front->reaching(text, textArea().width());
+        if (seen < text.size()) {
+            m_partOf = text;
+            text.truncate(seen);
+        }
+    }
     // Taking a text, the box asks to repaint itself whole, which is what the
     // user's touch needs; otherwise showNow() repaints, and only the text area.
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_teller.put(*std::exchange(m_waiting, std::nullopt));
+    m_teller.put(text);
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
 }

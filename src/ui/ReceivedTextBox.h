@@ -2,14 +2,18 @@
 
 #include "BoxTextTeller.h"
 #include "CachedPanelStyle.h"
+#include "TextFront.h"
 
+#include <QAccessible>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 
@@ -27,10 +31,12 @@ class QLineEdit;
 // (a key, a click, the focus, a menu, a drop), so that typing, selecting and
 // copying act on all that has arrived. A screen reader is told of the text
 // as it is shown, and only of what changed: it reads what the eye sees, no
-// more often. Only the text area
+// more often. Unless the box has the focus or a screen reader is active, it
+// gets only the front of the text that it can show (TextFront): laid out, a
+// character past its edge costs as much as one in view. Only the text area
 // is repainted; the panel under the text, which never changes, is drawn from
 // a picture that covers the whole box, so the window paints nothing under it.
-class ReceivedTextBox : public QObject {
+class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
@@ -40,6 +46,7 @@ public:
 
     explicit ReceivedTextBox(QLineEdit* box, std::chrono::milliseconds interval = kInterval,
                              Clock clock = &std::chrono::steady_clock::now);
+    ~ReceivedTextBox() override;
 
     // The newest received text, its front in view once shown.
     void show(const QString& text);
@@ -53,9 +60,16 @@ private:
     // The last change when characters stop is shown this long after its interval.
     static constexpr std::chrono::milliseconds kLate{50};
 
+    void accessibilityActiveChanged(bool active) override;
     void showNow();
-    // Puts the waiting text into the box; the box repaints itself, or else showNow() does.
+    // Where the box draws its text, worked out once for each size of the box.
+    QRect textArea();
+    // Puts the waiting text into the box; the box repaints itself, or else
+    // showNow() does, and then the box gets only what it can show, unless it
+    // has the focus or a screen reader is active.
     void putIntoBox(bool boxRepaints);
+    // The user or a screen reader comes to the box: it holds the whole text.
+    void putWholeIntoBox();
 
     QLineEdit* m_box;
     CachedPanelStyle m_style;
@@ -63,6 +77,9 @@ private:
     std::chrono::milliseconds m_interval;
     Clock m_clock;
     std::optional<QString> m_waiting; // newer than what the box holds
+    std::optional<QString> m_partOf;  // the whole, when the box holds its front only
+    std::optional<TextFront> m_front; // for the box's font
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
+    std::optional<std::pair<QSize, QRect>> m_textArea; // for a box of that size
 };

@@ -125,6 +125,9 @@ private Q_SLOTS:
             << notSerial(F::Entry::File) << QStringList{"un file normale"};
         QTest::newRow("a loop of links")
             << PortFailure(F::LinkLoop{}) << QStringList{"giro di collegamenti", "ls -l"};
+        QTest::newRow("a loop of links, the command naming its link")
+            << PortFailure(F::LinkLoop{}, "/dev/serial/by-id/usb-adapter")
+            << QStringList{"ls -l /dev/serial/by-id/usb-adapter mostra dove porta"};
         QTest::newRow("a name longer than the system allows")
             << PortFailure(F::NameTooLong{})
             << QStringList{"più lungo di quanto il sistema consenta", "4095", "255"};

@@ -51,6 +51,7 @@ struct Reception {
 } // namespace
 
 Q_DECLARE_METATYPE(News)
+Q_DECLARE_METATYPE(ReceptionController::Ticks)
 
 class TestReceptionController : public QObject {
     Q_OBJECT
@@ -390,6 +391,96 @@ private Q_SLOTS:
         r.log.clear();
         r.controller.end();
         QCOMPARE(r.log, QStringList{"close"});
+        QVERIFY(!timer.isActive());
+    }
+
+    // Once reception has begun, the timer sleeps while every device lamp is
+    // out, and a decoding that lights one wakes it, on the ticks it always
+    // had: every one of them, or only the tenth, the one that puts the lamp
+    // out; a decoding that lights none leaves it asleep.
+    void timerWakesOnlyForALitLamp_data()
+    {
+        QTest::addColumn<ReceptionController::Ticks>("ticks");
+        QTest::addColumn<int>("longestWaitMs"); // to the first tick it wakes for
+        QTest::addColumn<int>("shortestWaitMs");
+        QTest::newRow("every tick while a lamp is lit")
+            << ReceptionController::Ticks::WhileLampLit << 55 << 1;
+        QTest::newRow("only the tick that puts it out")
+            << ReceptionController::Ticks::ThatPutLampsOut << 10 * 55 << 9 * 55 + 1;
+    }
+    void timerWakesOnlyForALitLamp()
+    {
+        QFETCH(ReceptionController::Ticks, ticks);
+        QFETCH(int, longestWaitMs);
+        QFETCH(int, shortestWaitMs);
+        Reception r;
+        QTimer timer;
+        r.controller.tickBy(timer, ticks);
+        QVERIFY(timer.isActive()); // the count runs free until the click
+        r.port.setOpen(true);
+        r.controller.start();
+        QVERIFY(!timer.isActive());
+
+        for (int n = 1; n <= 9; ++n)
+            r.chunk("x");
+        r.chunk("A"); // a decoding that lights no lamp
+        QCOMPARE(r.litDeviceLamp(), std::nullopt);
+        QVERIFY(!timer.isActive());
+
+        for (int n = 1; n <= 8; ++n)
+            r.chunk("x");
+        r.chunk(SYN + "F");
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device1On);
+        QVERIFY(timer.isActive());
+        QVERIFY2(timer.interval() >= shortestWaitMs && timer.interval() <= longestWaitMs,
+                 qPrintable(QString::number(timer.interval())));
+        r.chunk("x"); // no decoding: the timer keeps its tick
+        QVERIFY(timer.isActive());
+
+        QTRY_COMPARE(r.litDeviceLamp(), std::nullopt); // ten ticks after the decoding
+        QVERIFY(!timer.isActive());
+        QCOMPARE(timer.interval(), 55);
+    }
+
+    // Woken for a lit lamp, the window's timer ticks every 55 ms again from
+    // its first tick on, until the lamp goes out.
+    void wokenTimerTicksEvery55Ms()
+    {
+        Reception r;
+        QTimer timer;
+        r.controller.tickBy(timer);
+        r.port.setOpen(true);
+        r.controller.start();
+        for (int n = 1; n <= 9; ++n)
+            r.chunk("x");
+        r.chunk(SYN + "Z");
+        int ticks = 0;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (++ticks == 1)
+                QCOMPARE(timer.interval(), 55);
+        });
+        QTRY_COMPARE(r.litDeviceLamp(), std::nullopt);
+        QCOMPARE(ticks, 10);
+        QVERIFY(!timer.isActive());
+    }
+
+    // A timer that someone else has stopped stays stopped: only the ticks
+    // counted by hand put the lamp out.
+    void timerStoppedByOthersStaysStopped()
+    {
+        Reception r;
+        QTimer timer;
+        r.controller.tickBy(timer);
+        timer.stop();
+        r.port.setOpen(true);
+        r.controller.start();
+        for (int n = 1; n <= 9; ++n)
+            r.chunk("x");
+        r.chunk(SYN + "P");
+        QCOMPARE(r.litDeviceLamp(), Lamp::Device1Off);
+        QVERIFY(!timer.isActive());
+        r.ticks(10);
+        QCOMPARE(r.litDeviceLamp(), std::nullopt);
         QVERIFY(!timer.isActive());
     }
 };

@@ -13,7 +13,10 @@
 
 #include <cerrno>
 #include <unistd.h>
+
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,13 +248,21 @@ private Q_SLOTS:
     // and it sees the program open it: the telegrams come.
     void receivesFromTheSendersOwnLine()
     {
-        QProcess sender;
-        sender.start(SENDER_PATH, {"--pty", "--repeat", "F"});
-        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 10000);
-        const QByteArray line = sender.readLine().trimmed();
-        QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
+        // A line whose number another user's ended program still locks opens
+        // for nobody: then another sender, the first kept so that its number
+        // is not given out again.
+        std::vector<std::unique_ptr<QProcess>> senders;
+        QString device;
+        do {
+            senders.push_back(std::make_unique<QProcess>());
+            senders.back()->start(SENDER_PATH, {"--pty", "--repeat", "F"});
+            QTRY_VERIFY_WITH_TIMEOUT(senders.back()->canReadLine(), 10000);
+            const QByteArray line = senders.back()->readLine().trimmed();
+            QVERIFY2(line.startsWith("DEVICE /dev/"), line.constData());
+            device = QString::fromLocal8Bit(line.mid(7));
+        } while (lockedByAnotherUser(device) && senders.size() < 16);
         SerialComponent comm;
-        comm.setPortConfiguration({.com1 = PortChoice{QString::fromLocal8Bit(line.mid(7))}});
+        comm.setPortConfiguration({.com1 = PortChoice{device}});
         Failures failures(comm);
         comm.setSettings("300,N,8,1");
         comm.setPortOpen(true);
@@ -259,8 +270,10 @@ private Q_SLOTS:
         QString received;
         QTRY_VERIFY_WITH_TIMEOUT(
             (received += comm.input()).contains(QStringLiteral("\u0016F\u0016F")), 10000);
-        sender.terminate();
-        QVERIFY(sender.waitForFinished(10000));
+        for (const auto& started : senders) {
+            started->terminate();
+            QVERIFY(started->waitForFinished(10000));
+        }
     }
 
     void portNumberHoldsWhileOpen()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,6 +256,13 @@ private Q_SLOTS:
             QVERIFY(QDir(folder.path()).mkdir("ports.conf"));
         QString read = path; // the file that is read
 #ifdef Q_OS_UNIX
+        // A folder made unsearchable is searchable again at the end, so that
+        // the test's folder goes.
+        QByteArray locked;
+        const auto unlock = qScopeGuard([&locked] {
+            if (!locked.isEmpty())
+                ::chmod(locked.constData(), 0700);
+        });
         if (kind == "pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "dangling")
@@ -267,7 +275,8 @@ private Q_SLOTS:
             QVERIFY(QDir(folder.path()).mkdir("locked"));
             read = folder.filePath("locked/ports.conf");
             QVERIFY(write(read, "COM2 = /dev/ttyUSB1\n"));
-            QCOMPARE(::chmod(QFile::encodeName(folder.filePath("locked")).constData(), 0600), 0);
+            locked = QFile::encodeName(folder.filePath("locked"));
+            QCOMPARE(::chmod(locked.constData(), 0600), 0);
             if (::geteuid() == 0) {
                 // Root may search every folder: the user nobody reads it.
                 QCOMPARE(readAsNobody(read), read + warning);

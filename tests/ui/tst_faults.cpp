@@ -103,6 +103,10 @@ private Q_SLOTS:
         FormAccess ui{*m_line.form};
         ui.receive();
         QVERIFY(ui.lampCalled(FormAccess::kPortLamp)->isLit());
+        // With the focus, the box holds the whole received text, not only
+        // what it shows.
+        ui.receivedBox()->setFocus();
+        QTRY_VERIFY(ui.receivedBox()->hasFocus());
 
         const QByteArray sent = burst(1 << 20);
         std::atomic<bool> written = false;

@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 qreal dpi()
@@ -254,6 +257,38 @@ private Q_SLOTS:
         // Beside the figure the window shows through.
         if (box.width() > side)
             QCOMPARE(image.pixelColor(box.left(), centre.y()), kOrange);
+    }
+
+    // Copied from its pictures, a lamp looks exactly as one drawn over a
+    // plain window of the form's colour.
+    void lampsLookAsDrawnOverTheWindow_data() { lampsLookLitAndOut_data(); }
+    void lampsLookAsDrawnOverTheWindow()
+    {
+        QFETCH(Lamp, lamp);
+        QFETCH(bool, lit);
+        LampWidget* shape = FormAccess{*m_form}.lamp(form::lampName(lamp));
+        const auto control = std::find_if(
+            std::begin(form::kControls), std::end(form::kControls), [&](const form::Control& c) {
+                return std::string_view(c.name) == form::lampName(lamp);
+            });
+        QWidget plain;
+        QPalette palette = plain.palette();
+        palette.setColor(QPalette::Window, QColor(form::kBackColor));
+        plain.setPalette(palette);
+        plain.setAutoFillBackground(true);
+        plain.resize(shape->size());
+        LampWidget drawn(control->lamp, &plain);
+        drawn.setGeometry(shape->rect());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        for (const bool state : {lit, !lit, lit}) { // a picture made, another, the first again
+            const int style = state ? LampWidget::kFilled : LampWidget::kTransparent;
+            shape->setFillStyle(style);
+            drawn.setFillStyle(style);
+            QCOMPARE(
+                m_form->grab(shape->geometry()).toImage().convertToFormat(QImage::Format_RGB32),
+                plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     void enterAndEscapePressNothing()

@@ -135,6 +135,25 @@ private Q_SLOTS:
         QCOMPARE(*outAt - *litAt + 1, 10);
     }
 
+    // Receiving, the timer sleeps while every device lamp is out: its ticks
+    // could change nothing. A lit lamp wakes it, and it sleeps again once
+    // the lamp has gone out.
+    void timerSleepsWhileTheLampsAreOut()
+    {
+        FormAccess ui{*m_line.form};
+        auto* timer1 = ui.get<QTimer>("Timer1");
+        QVERIFY(timer1->isActive());
+        ui.receive();
+        QVERIFY(!timer1->isActive());
+        LampWidget* on1 = ui.lampCalled(FormAccess::kDevice1On);
+        receiveOneByOne(ui, (SYN + "F").repeated(5));
+        QVERIFY(on1->isLit());
+        QVERIFY(timer1->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!on1->isLit(), 3000);
+        QVERIFY(!timer1->isActive());
+        QCOMPARE(timer1->interval(), 55);
+    }
+
     void steadyStreamHoldsLampThenIdleEndsIt()
     {
         FormAccess ui{*m_line.form};

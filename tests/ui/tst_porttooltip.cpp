@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScopeGuard>
 
 class TestPortToolTip : public QObject {
     Q_OBJECT
@@ -73,6 +74,35 @@ private Q_SLOTS:
         QFETCH(QString, description);
         QFETCH(QString, words);
         QCOMPARE(spokenDevice(device, description), words);
+    }
+
+    // While a screen reader is active, whether from before the window or
+    // from later, the option describes its device without being hovered or
+    // focused.
+    void screenReaderHearsTheDevice_data()
+    {
+        QTest::addColumn<bool>("activeFirst");
+        QTest::newRow("active before the window") << true;
+        QTest::newRow("active once the window is up") << false;
+    }
+    void screenReaderHearsTheDevice()
+    {
+        QFETCH(bool, activeFirst);
+        const QString adapter = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+        PortConfiguration ports = suitePorts();
+        ports.com1 = PortChoice{adapter};
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        if (activeFirst)
+            QAccessible::setActive(true);
+        MainWindow form(ports);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessible::setActive(true);
+        QAccessibleInterface* option =
+            QAccessible::queryAccessibleInterface(FormAccess{form}.option("Option1"));
+        QVERIFY(option);
+        QCOMPARE(option->text(QAccessible::Description), "dispositivo usb FTDI FT232R if00 port0");
+        QCOMPARE(FormAccess{form}.option("Option1")->toolTip(), adapter);
     }
 };
 

@@ -2,6 +2,10 @@
 
 #include <QAccessible>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -218,6 +222,100 @@ private Q_SLOTS:
         if (action == "select all")
             QCOMPARE(w.box->selectedText(), expected);
         QTRY_COMPARE(w.watch.painted, expected);
+    }
+
+    // Given only the front of a long text that it can show, the box looks
+    // exactly as a box holding the whole text, whatever the characters and
+    // however far the text reaches past the edge. A character of another
+    // font behind the front may move the line: then the box takes it whole,
+    // so whether every byte value is cut depends on the font.
+    void frontLooksAsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<bool>>("frontOnly");
+        QString telegrams; // every lamp in turn, newest first, as at the bound
+        for (const char command : QByteArray("FPZd").repeated(24))
+            telegrams += QString(QChar(command)) + QChar(0x16);
+        QString everyByte;
+        for (int code = 0; code < 256; ++code)
+            everyByte += QChar(char16_t(code));
+        QTest::newRow("telegrams") << telegrams << std::optional(true);
+        QTest::newRow("every byte value") << everyByte << std::optional<bool>();
+        QTest::newRow("wide letters") << QString(192, 'W') << std::optional(true);
+        QTest::newRow("narrow letters") << QString(192, 'i') << std::optional(true);
+        QTest::newRow("kerned pairs") << QString("AVTaWaLTYo").repeated(20) << std::optional(true);
+        QTest::newRow("accented letters")
+            << QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14) << std::optional(true);
+        QTest::newRow("control characters")
+            << (QString(96, QChar(0x16)) + QString(96, 'x')) << std::optional(true);
+    }
+    void frontLooksAsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<bool>, frontOnly);
+        Window w;
+        ReceivedTextBox received(w.box, 0ms); // every change shown at once
+        QLineEdit whole(&w.window);
+        CachedPanelStyle style(w.box->style()->name());
+        whole.setStyle(&style);
+        whole.setAttribute(Qt::WA_OpaquePaintEvent);
+        whole.setFocusPolicy(Qt::NoFocus);
+        whole.setGeometry(w.box->geometry().translated(0, 60));
+        whole.setAlignment(w.box->alignment());
+        whole.show();
+        for (qsizetype length = 1; length <= text.size(); ++length) {
+            const QString shown = text.left(length);
+            received.show(shown);
+            whole.setText(shown);
+            whole.setCursorPosition(0);
+            const QImage expected = whole.grab().toImage();
+            QVERIFY2(w.box->grab().toImage() == expected, qPrintable(QString::number(length)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (frontOnly)
+            QCOMPARE(w.box->text().size() < text.size(), *frontOnly);
+        QVERIFY(text.startsWith(w.box->text()));
+    }
+
+    // The whole text comes into the box as soon as the user or a screen
+    // reader comes to it.
+    void wholeTextComesWithTheUser_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a click") << "click";
+        QTest::newRow("a key") << "key";
+        QTest::newRow("the focus") << "focus";
+        QTest::newRow("a menu") << "menu";
+        QTest::newRow("a screen reader") << "screen reader";
+    }
+    void wholeTextComesWithTheUser()
+    {
+        QFETCH(QString, action);
+        Window w(Qt::StrongFocus);
+        w.button->setFocus();
+        QTRY_VERIFY(w.button->hasFocus());
+        ReceivedTextBox received(w.box, kLong);
+        const QString text = QString("0123456789").repeated(19) + "ab";
+        received.show(text);
+        QVERIFY(w.box->text().size() < text.size());
+
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        if (action == "click") {
+            QTest::mouseClick(w.box, Qt::LeftButton);
+        } else if (action == "key") {
+            QKeyEvent key(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+            QApplication::sendEvent(w.box, &key);
+        } else if (action == "focus") {
+            w.box->setFocus(Qt::TabFocusReason);
+        } else if (action == "menu") {
+            w.box->setContextMenuPolicy(Qt::NoContextMenu); // no menu to close again
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2));
+            QApplication::sendEvent(w.box, &menu);
+        } else {
+            QAccessible::setActive(true);
+        }
+        QCOMPARE(w.box->text(), text);
     }
 
     // Typing while characters arrive: each keystroke shows at once.

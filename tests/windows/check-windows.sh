@@ -101,7 +101,7 @@ export HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/home/.config \
 unset SORVANE_COM1 SORVANE_COM2 QT_QPA_PLATFORM WAYLAND_DISPLAY
 in_private() { "$shared/in-private-dev" "$@"; }
 links_checked() { "$shared/check-com-links" || fail "a COM link leads elsewhere than a pseudo-terminal"; }
-app='' xvfb='' holders=()
+app='' xvfb='' holders=() start_locale=
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
     [ -d "$WINEPREFIX" ] && in_private wineserver -k 2>/dev/null
@@ -175,7 +175,8 @@ start() {
     local name=$1
     shift
     links_checked
-    in_private wine "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    in_private env ${start_locale:+LC_ALL=$start_locale} wine "$program" "$@" \
+        >"$work/$name.out" 2>"$work/$name.err" &
     app=$!
     until_true 60 has_window || fail "no window \"Sorvane  300 bit/s\": $(cat "$work/$name.err")"
 }
@@ -235,7 +236,9 @@ press_quit
 echo "PASS: --com1 COM12 opens COM12 at 300 bit/s 8N1"
 
 [ ! -e "$WINEPREFIX/dosdevices/com5" ] || fail "COM5 is mapped"
-LC_ALL=it_IT.UTF-8 start missing --com1 COM5 # its reason on standard error in Italian
+start_locale=it_IT.UTF-8 # its reason on standard error in Italian
+start missing --com1 COM5
+start_locale=
 press_receive
 refused() { grep -q 'Impossibile aprire COM5: il dispositivo non esiste' "$work/missing.err"; }
 until_true 20 refused || fail "COM5 was not refused as missing: $(cat "$work/missing.err")"

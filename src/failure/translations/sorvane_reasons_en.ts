@@ -175,5 +175,9 @@
         <source>--com1 o --com2, o con SORVANE_COM1 o SORVANE_COM2</source>
         <translation>--com1 or --com2, or with SORVANE_COM1 or SORVANE_COM2</translation>
     </message>
+    <message>
+        <source>il nome porta a un giro di collegamenti simbolici che non arriva ad alcun dispositivo: va indicato il dispositivo stesso (ls -l %1 mostra dove porta il collegamento).</source>
+        <translation>the name leads into a loop of symbolic links that reaches no device: name the device itself (ls -l %1 shows where the link leads).</translation>
+    </message>
 </context>
 </TS>
