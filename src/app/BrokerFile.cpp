@@ -27,12 +27,14 @@ template <class T> void take(std::optional<T>& into, const std::optional<T>& fro
 
 } // namespace
 
-BrokerFile BrokerFile::parse(const QString& text, const QString& path)
+BrokerFile BrokerFile::parse(const QString& text, const QString& path, Translate translate)
 {
     BrokerFile file;
-    const auto warn = [&file, &path](int line, const QString& what) {
-        file.warnings
-            << QStringLiteral("%1:%2: %3; the line is ignored.").arg(path).arg(line).arg(what);
+    const auto warn = [&file, &path, translate](int line, const QString& what) {
+        file.warnings << translate("BrokerFile", "%1:%2: %3; the line is ignored.")
+                             .arg(path)
+                             .arg(line)
+                             .arg(what);
     };
     const QDir folder = QFileInfo(path).dir();
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -45,11 +47,11 @@ BrokerFile BrokerFile::parse(const QString& text, const QString& path)
         const QString name = line.left(equals).trimmed().toLower();
         const QString value = line.mid(equals + 1).trimmed();
         if (equals < 0) {
-            warn(number, QStringLiteral("expected 'NAME = VALUE'"));
+            warn(number, translate("BrokerFile", "expected 'NAME = VALUE'"));
             continue;
         }
         if (value.isEmpty()) {
-            warn(number, QStringLiteral("nothing after '='"));
+            warn(number, translate("BrokerFile", "nothing after '='"));
             continue;
         }
         if (name == QLatin1String("url"))
@@ -63,40 +65,42 @@ BrokerFile BrokerFile::parse(const QString& text, const QString& path)
         else if (name == QLatin1String("discovery")) {
             file.discovery = yesOrNo(value);
             if (!file.discovery)
-                warn(number, QStringLiteral("discovery is 'yes' or 'no', not '%1'").arg(value));
+                warn(number,
+                     translate("BrokerFile", "discovery is 'yes' or 'no', not '%1'").arg(value));
         } else
-            warn(number, QStringLiteral("'%1' is none of url, topic, credentials, ca, discovery")
-                             .arg(line.left(equals).trimmed()));
+            warn(number,
+                 translate("BrokerFile", "'%1' is none of url, topic, credentials, ca, discovery")
+                     .arg(line.left(equals).trimmed()));
     }
     return file;
 }
 
-BrokerFile BrokerFile::read(const QString& path)
+BrokerFile BrokerFile::read(const QString& path, Translate translate)
 {
     constexpr qint64 kMostBytes = 64 * 1024;
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    const auto unread = [&path](const QString& why) {
+    const auto unread = [&path, translate](const QString& why) {
         BrokerFile file;
-        file.warnings
-            << QStringLiteral("%1: cannot be read (%2); the file is ignored.").arg(path, why);
+        file.warnings << translate("BrokerFile", "%1: cannot be read (%2); the file is ignored.")
+                             .arg(path, why);
         return file;
     };
     // Only a regular file: opening a pipe or a device could wait forever.
     if (!info.isFile())
-        return unread(QStringLiteral("not a regular file"));
+        return unread(translate("BrokerFile", "not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return unread(file.errorString());
-    return parse(QString::fromUtf8(file.read(kMostBytes)), path);
+    return parse(QString::fromUtf8(file.read(kMostBytes)), path, translate);
 }
 
-BrokerFile BrokerFile::readAll(const QStringList& paths)
+BrokerFile BrokerFile::readAll(const QStringList& paths, Translate translate)
 {
     BrokerFile all;
     for (const QString& path : paths) {
-        const BrokerFile one = read(path);
+        const BrokerFile one = read(path, translate);
         take(all.url, one.url);
         take(all.topic, one.topic);
         take(all.credentials, one.credentials);

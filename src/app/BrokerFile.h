@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageWords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +30,11 @@ struct BrokerFile {
 
     static constexpr const char* kFileName = "mqtt.conf";
 
-    static BrokerFile parse(const QString& text, const QString& path);
+    // The warnings are in the words that `translate` gives.
+    static BrokerFile parse(const QString& text, const QString& path,
+                            Translate translate = asWritten);
     // A missing file names nothing and says nothing.
-    static BrokerFile read(const QString& path);
+    static BrokerFile read(const QString& path, Translate translate = asWritten);
     // These files in turn, a later one's lines winning over an earlier one's.
-    static BrokerFile readAll(const QStringList& paths);
+    static BrokerFile readAll(const QStringList& paths, Translate translate = asWritten);
 };

@@ -3,6 +3,7 @@
 #include "BrokerFile.h"
 #include "CommandLine.h"
 #include "DeviceNames.h"
+#include "MessageLanguage.h"
 #include "PortsFile.h"
 
 #include <QDir>
@@ -29,7 +30,8 @@ std::optional<PortChoice> choice(const std::optional<QString>& option,
 Configuration Configuration::from(const CommandLine& commandLine, const Environment& environment,
                                   const PortsFolders& folders)
 {
-    const PortsFile files = PortsFile::readAll(folders.files());
+    // The files' warnings go to standard error, in the user's language.
+    const PortsFile files = PortsFile::readAll(folders.files(), &translate);
     Configuration configuration;
     configuration.ports.com1 =
         choice(commandLine.com1, environment, "SORVANE_COM1", files.ports.com1);
@@ -42,8 +44,8 @@ Configuration Configuration::from(const CommandLine& commandLine, const Environm
     if (!configuration.window && !configuration.record)
         configuration.record = QStringLiteral("-");
 
-    const BrokerFile broker =
-        BrokerFile::readAll(folders.filesNamed(QString::fromLatin1(BrokerFile::kFileName)));
+    const BrokerFile broker = BrokerFile::readAll(
+        folders.filesNamed(QString::fromLatin1(BrokerFile::kFileName)), &translate);
     configuration.warnings << broker.warnings;
     const auto either = [](const std::optional<QString>& given,
                            const std::optional<QString>& inFile) { return given ? given : inFile; };

@@ -13,10 +13,11 @@ ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recor
     if (recorder) {
         recorder->showOn(m_form);
         recorder->onFailure([this, say](const RecordFailure& failure) {
-            const QString why = recordText::failure(failure);
-            m_form.showRecordFailure(why);
+            // The tool tip in the window's Italian, the message in the user's
+            // language.
+            m_form.showRecordFailure(recordText::failure(failure));
             if (say)
-                say(why);
+                say(recordText::failure(failure, messagesReasonLanguage()));
         });
     }
     ReceptionController* controller = &m_reception->controller();

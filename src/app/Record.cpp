@@ -29,7 +29,7 @@ std::optional<RecordFile> Record::open(const QString& path, const Messages& mess
 {
     auto file = RecordFile::open(path, csvLine(recordText::header()));
     if (const auto* failure = std::get_if<RecordFailure>(&file)) {
-        messages.say(recordText::failure(*failure));
+        messages.say(recordText::failure(*failure, messagesReasonLanguage()));
         return std::nullopt;
     }
     outliveGoneReaders();

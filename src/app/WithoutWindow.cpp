@@ -21,8 +21,9 @@ int receiveWithoutWindow(int argc, char* argv[], const Configuration& configurat
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     const Reception* chosen = nullptr;
     Record record(std::move(file), [&chosen] { return chosen ? chosen->chosenPort() : 1; });
-    record.recorder.onFailure(
-        [&messages](const RecordFailure& failure) { messages.say(recordText::failure(failure)); });
+    record.recorder.onFailure([&messages](const RecordFailure& failure) {
+        messages.say(recordText::failure(failure, messagesReasonLanguage()));
+    });
     broker.start(record, messages);
     Reception reception(configuration.ports, broker.front(record), messages.sayer());
     chosen = &reception;

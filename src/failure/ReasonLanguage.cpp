@@ -44,9 +44,14 @@ WordedIn::~WordedIn()
 
 QString reasonWords(const char* italian)
 {
+    return reasonWords("PortFailure", italian);
+}
+
+QString reasonWords(const char* context, const char* italian)
+{
     if (t_language == ReasonLanguage::English)
         if (const QTranslator* translator = english()) {
-            const QString translated = translator->translate("PortFailure", italian);
+            const QString translated = translator->translate(context, italian);
             if (!translated.isEmpty())
                 return translated;
         }

@@ -16,6 +16,9 @@ ReasonLanguage messagesReasonLanguage();
 // language of the reason being worded on this thread: the English catalogue
 // built in, or the text itself.
 QString reasonWords(const char* italian);
+// The same for a text of another context of the catalogue (the record's
+// failures, "Record").
+QString reasonWords(const char* context, const char* italian);
 
 // While it lives, the reasons worded on this thread are in `language`.
 class WordedIn {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lamp.h"
+#include "ReasonLanguage.h"
 #include "RecordFailure.h"
 
 #include <QString>
@@ -39,7 +40,8 @@ QString recordItself();
 QString linesLost(qsizetype count);
 
 // What the user is told, on standard error and in the port lamp's tool tip,
-// when the record cannot be opened or written, or was found replaced.
-QString failure(const RecordFailure& failure);
+// when the record cannot be opened or written, or was found replaced: in the
+// window's Italian, or in English for standard error.
+QString failure(const RecordFailure& failure, ReasonLanguage language = ReasonLanguage::Italian);
 
 } // namespace recordText

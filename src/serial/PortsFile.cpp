@@ -14,18 +14,19 @@ std::optional<PortChoice>& choiceOf(PortConfiguration& ports, int port)
 
 // Why the system would refuse a device of this name before looking for it;
 // empty when it would not.
-QString tooLong(const QString& device)
+QString tooLong(const QString& device, Translate translate)
 {
     const QByteArray bytes = deviceNameBytes(device);
     if (bytes.size() > PortsFile::kLongestName)
-        return QStringLiteral("the device's name is %1 bytes long, longer than the system "
-                              "allows (%2)")
+        return translate("PortsFile", "the device's name is %1 bytes long, longer than the system "
+                                      "allows (%2)")
             .arg(bytes.size())
             .arg(PortsFile::kLongestName);
     for (const QByteArray& part : bytes.split('/'))
         if (part.size() > PortsFile::kLongestPart)
-            return QStringLiteral("a part of the device's name is %1 bytes long, longer than "
-                                  "the system allows (%2)")
+            return translate("PortsFile",
+                             "a part of the device's name is %1 bytes long, longer than "
+                             "the system allows (%2)")
                 .arg(part.size())
                 .arg(PortsFile::kLongestPart);
     return {};
@@ -33,14 +34,16 @@ QString tooLong(const QString& device)
 
 } // namespace
 
-PortsFile PortsFile::parse(const QString& text, const QString& path)
+PortsFile PortsFile::parse(const QString& text, const QString& path, Translate translate)
 {
     static const QRegularExpression kComName(QStringLiteral("^COM ?([0-9]+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     PortsFile file;
-    const auto warn = [&file, &path](int line, const QString& what) {
-        file.warnings
-            << QStringLiteral("%1:%2: %3; the line is ignored.").arg(path).arg(line).arg(what);
+    const auto warn = [&file, &path, translate](int line, const QString& what) {
+        file.warnings << translate("PortsFile", "%1:%2: %3; the line is ignored.")
+                             .arg(path)
+                             .arg(line)
+                             .arg(what);
     };
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -50,26 +53,28 @@ PortsFile PortsFile::parse(const QString& text, const QString& path)
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            warn(number, QStringLiteral("expected 'COM1 = DEVICE' or 'COM2 = DEVICE'"));
+            warn(number, translate("PortsFile", "expected 'COM1 = DEVICE' or 'COM2 = DEVICE'"));
             continue;
         }
         const QString name = line.left(equals).trimmed();
         const QString device = line.mid(equals + 1).trimmed();
         const QRegularExpressionMatch com = kComName.match(name);
         if (!com.hasMatch()) {
-            warn(number, QStringLiteral("'%1' is no port: COM1 or COM2 is named here").arg(name));
+            warn(number,
+                 translate("PortsFile", "'%1' is no port: COM1 or COM2 is named here").arg(name));
             continue;
         }
         const int port = com.captured(1).toInt();
         if (port != 1 && port != 2) {
-            warn(number, QStringLiteral("only COM1 and COM2 can be named, not '%1'").arg(name));
+            warn(number,
+                 translate("PortsFile", "only COM1 and COM2 can be named, not '%1'").arg(name));
             continue;
         }
         if (device.isEmpty()) {
-            warn(number, QStringLiteral("no device after '='"));
+            warn(number, translate("PortsFile", "no device after '='"));
             continue;
         }
-        if (const QString why = tooLong(device); !why.isEmpty()) {
+        if (const QString why = tooLong(device, translate); !why.isEmpty()) {
             warn(number, why);
             continue;
         }
@@ -78,20 +83,22 @@ PortsFile PortsFile::parse(const QString& text, const QString& path)
     return file;
 }
 
-PortsFile PortsFile::read(const QString& path)
+PortsFile PortsFile::read(const QString& path, Translate translate)
 {
-    const SettingsFile content = SettingsFile::read(path, kMostBytes);
+    const SettingsFile content = SettingsFile::read(path, kMostBytes, translate);
     PortsFile file;
     switch (content.state) {
     case SettingsFile::State::Missing: return file;
-    case SettingsFile::State::Read: return parse(QString::fromLocal8Bit(content.content), path);
+    case SettingsFile::State::Read:
+        return parse(QString::fromLocal8Bit(content.content), path, translate);
     case SettingsFile::State::Unreadable:
-        file.warnings << QStringLiteral("%1: cannot be read (%2); the file is ignored.")
+        file.warnings << translate("PortsFile", "%1: cannot be read (%2); the file is ignored.")
                              .arg(path, content.why);
         return file;
     case SettingsFile::State::TooLarge:
-        file.warnings << QStringLiteral("%1: larger than %2 KiB, which no ports file is; the "
-                                        "file is ignored.")
+        file.warnings << translate("PortsFile",
+                                   "%1: larger than %2 KiB, which no ports file is; the "
+                                   "file is ignored.")
                              .arg(path)
                              .arg(kMostBytes / 1024);
         return file;
@@ -99,11 +106,11 @@ PortsFile PortsFile::read(const QString& path)
     return file;
 }
 
-PortsFile PortsFile::readAll(const QStringList& paths)
+PortsFile PortsFile::readAll(const QStringList& paths, Translate translate)
 {
     PortsFile all;
     for (const QString& path : paths) {
-        const PortsFile one = read(path);
+        const PortsFile one = read(path, translate);
         for (const int port : {1, 2})
             if (const auto choice = one.ports.choiceFor(port))
                 choiceOf(all.ports, port) = choice;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageWords.h"
 #include "PortConfiguration.h"
 
 #include <QString>
@@ -26,13 +27,15 @@ struct PortsFile {
     PortConfiguration ports; // each choice with its file and line
     QStringList warnings;    // one line each, "FILE:LINE: what is wrong; ..."
 
-    // The text of the file at that path.
-    static PortsFile parse(const QString& text, const QString& path);
+    // The text of the file at that path. The warnings are in the words that
+    // `translate` gives.
+    static PortsFile parse(const QString& text, const QString& path,
+                           Translate translate = asWritten);
     // The file itself: a missing one names nothing and says nothing; one
     // that cannot be read, or is larger than kMostBytes, is one warning that
     // says why.
-    static PortsFile read(const QString& path);
+    static PortsFile read(const QString& path, Translate translate = asWritten);
     // These files in turn, a later one's choice of a port winning over an
     // earlier one's, the warnings of all.
-    static PortsFile readAll(const QStringList& paths);
+    static PortsFile readAll(const QStringList& paths, Translate translate = asWritten);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageWords.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +18,8 @@ struct SettingsFile {
     QByteArray content;
     QString why;
 
-    // The file at that path, if it is a regular file of at most `mostBytes`.
-    static SettingsFile read(const QString& path, qint64 mostBytes);
+    // The file at that path, if it is a regular file of at most `mostBytes`;
+    // `why` in the words `translate` gives.
+    static SettingsFile read(const QString& path, qint64 mostBytes,
+                             Translate translate = asWritten);
 };

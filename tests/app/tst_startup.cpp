@@ -160,12 +160,21 @@ private Q_SLOTS:
 
     // What it writes outside its window speaks the user's language, chosen as
     // gettext chooses: LANGUAGE (in a locale other than C), then LC_ALL,
-    // LC_MESSAGES and LANG; English where no catalogue of ours fits.
+    // LC_MESSAGES and LANG; English where no catalogue of ours fits. A line
+    // that begins with the program's name is read on standard error.
     void speaksTheUsersLanguage_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QString>("firstLine");
+        // A ports file with a line that names no port of ours.
+        QVERIFY(m_folder.isValid());
+        const QString config = m_folder.filePath("config");
+        const QString portsFile = config + "/sorvane/ports.conf";
+        QVERIFY(QDir().mkpath(config + "/sorvane"));
+        QFile file(portsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("COM 3 = /dev/ttyUSB2\n") > 0);
+        file.close();
         const QString english = "Usage: sorvane [options]";
         const QString italian = "Uso: sorvane [opzioni]";
         const QStringList help{"--help"};
@@ -195,6 +204,23 @@ private Q_SLOTS:
         QTest::newRow("the port listing, in English")
             << QStringList{"--list-ports"} << QStringList{"LANG=en_US.UTF-8"}
             << "Serial ports, in COM order:";
+        const QStringList wrongPorts{"XDG_CONFIG_HOME=" + config};
+        QTest::newRow("a ports file's warning, in Italian")
+            << QStringList{"--list-ports"} << wrongPorts + QStringList{"LANG=it_IT.UTF-8"}
+            << "sorvane: " + portsFile +
+                   ":1: si possono nominare solo COM1 e COM2, non 'COM 3'; la riga è ignorata.";
+        QTest::newRow("a ports file's warning, in English")
+            << QStringList{"--list-ports"} << wrongPorts + QStringList{"LANG=en_US.UTF-8"}
+            << "sorvane: " + portsFile +
+                   ":1: only COM1 and COM2 can be named, not 'COM 3'; the line is ignored.";
+        // A folder is no record: the program ends before reception.
+        const QStringList intoAFolder{"--no-window", "--record", m_folder.path()};
+        QTest::newRow("a record refused at start, in Italian")
+            << intoAFolder << QStringList{"LANG=it_IT.UTF-8"}
+            << "sorvane: Impossibile aprire il registro " + m_folder.path() + ": è una cartella.";
+        QTest::newRow("a record refused at start, in English")
+            << intoAFolder << QStringList{"LANG=en_US.UTF-8"}
+            << "sorvane: Cannot open the record " + m_folder.path() + ": it is a folder.";
     }
     void speaksTheUsersLanguage()
     {
@@ -207,7 +233,7 @@ private Q_SLOTS:
         for (const QString& variable : variables)
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
         const Run run = runProgram(arguments, environment);
-        const QByteArray said = run.out.isEmpty() ? run.err : run.out;
+        const QByteArray said = firstLine.startsWith("sorvane: ") ? run.err : run.out;
         // The first line's beginning: the ports after it are the machine's.
         const QString first = QString::fromUtf8(said.left(said.indexOf('\n')));
         QVERIFY2(first.startsWith(firstLine), qPrintable(first));
@@ -360,6 +386,9 @@ private Q_SLOTS:
         const QByteArray err = program.readAllStandardError();
         QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 QTEST_GUILESS_MAIN(TestStartup)

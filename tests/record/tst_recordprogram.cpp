@@ -38,6 +38,15 @@ QProcessEnvironment withoutDesktop()
     return environment;
 }
 
+// The same in an Italian locale: the record's own failures on standard error
+// in Italian, word for word as the window's tool tip says them (their English
+// is shown by tst_startup).
+QProcessEnvironment inItalian(QProcessEnvironment environment)
+{
+    environment.insert("LC_ALL", "it_IT.UTF-8");
+    return environment;
+}
+
 // The signals a process ignores, as the kernel lists them (bit n-1 for
 // signal n).
 quint64 ignoredSignals(qint64 pid)
@@ -137,7 +146,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("SORVANE_COM1", pty.device());
-        Program program(arguments, environment);
+        Program program(arguments, inItalian(environment));
         QCOMPARE(program.ended(), 2);
         QCOMPARE(
             QString::fromLocal8Bit(program.err),
@@ -229,7 +238,7 @@ private Q_SLOTS:
     void noWindowOnAFullDisk()
     {
         PtyPair pty;
-        Program program({"--no-window", "--com1", pty.device()}, withoutDesktop(), {},
+        Program program({"--no-window", "--com1", pty.device()}, inItalian(withoutDesktop()), {},
                         QStringLiteral("/dev/full"));
         const QByteArray said = "sorvane: Impossibile scrivere il registro sull'uscita standard: "
                                 "il disco è pieno. La ricezione continua, senza registro.\n";
@@ -293,7 +302,7 @@ private Q_SLOTS:
             arguments.prepend("--no-window");
         QProcessEnvironment environment = withoutDesktop();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        Program program(arguments, environment);
+        Program program(arguments, inItalian(environment));
         QCOMPARE(program.ended(), 2);
         QCOMPARE(
             QString::fromLocal8Bit(program.err),
@@ -413,7 +422,7 @@ private Q_SLOTS:
         for (const PtyPair& pty : ptys)
             programs.push_back(std::make_unique<Program>(
                 QStringList{"--no-window", "--com1", pty.device(), "--record", record},
-                withoutDesktop()));
+                inItalian(withoutDesktop())));
         const auto running = [&programs] {
             return std::count_if(programs.begin(), programs.end(), [](const auto& program) {
                 return program->process.state() != QProcess::NotRunning;
@@ -454,7 +463,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString record = dir.filePath("record.csv");
         Program program({"--no-window", "--com1", pty.device(), "--record", record},
-                        withoutDesktop());
+                        inItalian(withoutDesktop()));
         QTRY_VERIFY_WITH_TIMEOUT(contentsOf(record).contains("COM 1,Porta aperta\n"), kPatienceMs);
         QVERIFY(QFile::rename(record, record + ".1"));
         PacedLine line(pty);

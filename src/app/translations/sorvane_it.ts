@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>BrokerFile</name>
+    <message>
+        <source>%1:%2: %3; the line is ignored.</source>
+        <translation>%1:%2: %3; la riga è ignorata.</translation>
+    </message>
+    <message>
+        <source>expected &apos;NAME = VALUE&apos;</source>
+        <translation>attesa una riga &apos;NOME = VALORE&apos;</translation>
+    </message>
+    <message>
+        <source>nothing after &apos;=&apos;</source>
+        <translation>niente dopo &apos;=&apos;</translation>
+    </message>
+    <message>
+        <source>discovery is &apos;yes&apos; or &apos;no&apos;, not &apos;%1&apos;</source>
+        <translation>discovery è &apos;yes&apos; o &apos;no&apos;, non &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is none of url, topic, credentials, ca, discovery</source>
+        <translation>&apos;%1&apos; non è nessuno di url, topic, credentials, ca, discovery</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read (%2); the file is ignored.</source>
+        <translation>%1: non si può leggere (%2); il file è ignorato.</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>non è un file regolare</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>COM 1 and COM 2 open the devices that --com1 and --com2 name, else
@@ -245,6 +276,84 @@ Per mantenere questa scelta, queste righe vanno messe in un file delle porte,
     <message>
         <source> or </source>
         <translation> o </translation>
+    </message>
+</context>
+<context>
+    <name>PortsFile</name>
+    <message>
+        <source>the device&apos;s name is %1 bytes long, longer than the system allows (%2)</source>
+        <translation>il nome del dispositivo è lungo %1 byte, più di quanto il sistema consenta (%2)</translation>
+    </message>
+    <message>
+        <source>a part of the device&apos;s name is %1 bytes long, longer than the system allows (%2)</source>
+        <translation>una parte del nome del dispositivo è lunga %1 byte, più di quanto il sistema consenta (%2)</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3; the line is ignored.</source>
+        <translation>%1:%2: %3; la riga è ignorata.</translation>
+    </message>
+    <message>
+        <source>expected &apos;COM1 = DEVICE&apos; or &apos;COM2 = DEVICE&apos;</source>
+        <translation>attesa una riga &apos;COM1 = DISPOSITIVO&apos; o &apos;COM2 = DISPOSITIVO&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no port: COM1 or COM2 is named here</source>
+        <translation>&apos;%1&apos; non è una porta: qui si nomina COM1 o COM2</translation>
+    </message>
+    <message>
+        <source>only COM1 and COM2 can be named, not &apos;%1&apos;</source>
+        <translation>si possono nominare solo COM1 e COM2, non &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>no device after &apos;=&apos;</source>
+        <translation>nessun dispositivo dopo &apos;=&apos;</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read (%2); the file is ignored.</source>
+        <translation>%1: non si può leggere (%2); il file è ignorato.</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 KiB, which no ports file is; the file is ignored.</source>
+        <translation>%1: più grande di %2 KiB, come nessun file delle porte; il file è ignorato.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>permission denied</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>its links lead round in a loop</source>
+        <translation>i suoi collegamenti girano in tondo</translation>
+    </message>
+    <message>
+        <source>a part of its path is not a folder</source>
+        <translation>una parte del suo percorso non è una cartella</translation>
+    </message>
+    <message>
+        <source>its name is longer than the system allows</source>
+        <translation>il suo nome è più lungo di quanto il sistema consenta</translation>
+    </message>
+    <message>
+        <source>the disk could not be read</source>
+        <translation>il disco non si è potuto leggere</translation>
+    </message>
+    <message>
+        <source>a folder on its path may not be searched</source>
+        <translation>una cartella del suo percorso non si può attraversare</translation>
+    </message>
+    <message>
+        <source>a link to %1, which does not exist</source>
+        <translation>un collegamento a %1, che non esiste</translation>
+    </message>
+    <message>
+        <source>a link to %1, on whose path a folder may not be searched</source>
+        <translation>un collegamento a %1, nel cui percorso una cartella non si può attraversare</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>non è un file regolare</translation>
     </message>
 </context>
 </TS>

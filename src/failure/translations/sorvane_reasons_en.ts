@@ -180,4 +180,123 @@
         <translation>the name leads into a loop of symbolic links that reaches no device: name the device itself (ls -l %1 shows where the link leads).</translation>
     </message>
 </context>
+<context>
+    <name>Record</name>
+    <message>
+        <source>sull&apos;uscita standard</source>
+        <translation>on standard output</translation>
+    </message>
+    <message>
+        <source>è un dispositivo (un terminale, una linea seriale o altro)</source>
+        <translation>it is a device (a terminal, a serial line or another)</translation>
+    </message>
+    <message>
+        <source>è un disco o una sua parte</source>
+        <translation>it is a disk or a part of one</translation>
+    </message>
+    <message>
+        <source>è un socket</source>
+        <translation>it is a socket</translation>
+    </message>
+    <message>
+        <source>non è un file</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>%1; il registro va in un file, in una pipe o in una FIFO</source>
+        <translation>%1; the record goes to a file, a pipe or a FIFO</translation>
+    </message>
+    <message>
+        <source>è una FIFO che nessun programma sta leggendo</source>
+        <translation>it is a FIFO that no program is reading</translation>
+    </message>
+    <message>
+        <source>passa per il collegamento %1, che un altro utente ha messo in una cartella in cui tutti possono scrivere</source>
+        <translation>it passes through the link %1, which another user put in a folder where everyone may write</translation>
+    </message>
+    <message>
+        <source>lo sta già scrivendo un altro programma</source>
+        <translation>another program is already writing it</translation>
+    </message>
+    <message>
+        <source>lo sta già scrivendo %1 (PID %2)</source>
+        <translation>%1 (PID %2) is already writing it</translation>
+    </message>
+    <message>
+        <source>un altro programma</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>la riga è stata scritta solo in parte</source>
+        <translation>the line was written only in part</translation>
+    </message>
+    <message>
+        <source>la cartella che dovrebbe contenerlo non esiste</source>
+        <translation>the folder that should hold it does not exist</translation>
+    </message>
+    <message>
+        <source>una parte del percorso non è una cartella</source>
+        <translation>a part of its path is not a folder</translation>
+    </message>
+    <message>
+        <source>permesso negato</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>è una cartella</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>il nome è troppo lungo</source>
+        <translation>its name is too long</translation>
+    </message>
+    <message>
+        <source>il percorso passa per troppi collegamenti simbolici</source>
+        <translation>its path passes through too many symbolic links</translation>
+    </message>
+    <message>
+        <source>il file ha raggiunto la dimensione massima consentita</source>
+        <translation>the file has reached the largest size allowed</translation>
+    </message>
+    <message>
+        <source>il disco è di sola lettura</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>il disco è pieno</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>lo spazio concesso all&apos;utente sul disco è esaurito</source>
+        <translation>the user&apos;s share of the disk is used up</translation>
+    </message>
+    <message>
+        <source>errore di scrittura sul disco o sul dispositivo</source>
+        <translation>a write error on the disk or the device</translation>
+    </message>
+    <message>
+        <source>nessun programma lo legge più</source>
+        <translation>no program reads it any more</translation>
+    </message>
+    <message>
+        <source>l&apos;uscita non è aperta</source>
+        <translation>the output is not open</translation>
+    </message>
+    <message>
+        <source>errore di sistema numero %1</source>
+        <translation>system error number %1</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il registro %1: %2.</source>
+        <translation>Cannot open the record %1: %2.</translation>
+    </message>
+    <message>
+        <source>Il registro %1 è stato cancellato o sostituito: la registrazione continua in un nuovo file %1.</source>
+        <translation>The record %1 was deleted or replaced: recording goes on in a new file %1.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il registro %1: %2. La ricezione continua, senza registro.</source>
+        <translation>Cannot write the record %1: %2. Reception goes on, without a record.</translation>
+    </message>
+</context>
 </TS>

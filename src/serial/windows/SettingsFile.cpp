@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-SettingsFile SettingsFile::read(const QString& path, qint64 mostBytes)
+SettingsFile SettingsFile::read(const QString& path, qint64 mostBytes, Translate translate)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -11,9 +11,10 @@ SettingsFile SettingsFile::read(const QString& path, qint64 mostBytes)
     if (!info.exists())
         return {State::Unreadable,
                 {},
-                QStringLiteral("a link to %1, which does not exist").arg(info.symLinkTarget())};
+                translate("SettingsFile", "a link to %1, which does not exist")
+                    .arg(info.symLinkTarget())};
     if (!info.isFile())
-        return {State::Unreadable, {}, QStringLiteral("not a regular file")};
+        return {State::Unreadable, {}, translate("SettingsFile", "not a regular file")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {State::Unreadable, {}, file.errorString()};
