@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ChoosingPorts.h"
 #include "Configuration.h"
 #include "DeviceNames.h"
 #include "MessageLanguage.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-// How COM 1 and COM 2 are chosen, as the help says it.
-#ifdef Q_OS_WIN
-constexpr const char* kChoosingPorts = QT_TRANSLATE_NOOP(
-    "CommandLine", "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-                   "SORVANE_COM1 and SORVANE_COM2, else COM1 and COM2.\n");
-#else
-constexpr const char* kChoosingPorts = QT_TRANSLATE_NOOP(
-    "CommandLine", "COM 1 and COM 2 open the devices that --com1 and --com2 name, else\n"
-                   "SORVANE_COM1 and SORVANE_COM2, else the lines \"COM1 = DEVICE\" and\n"
-                   "\"COM2 = DEVICE\" of ~/.config/sorvane/ports.conf and of\n"
-                   "/etc/sorvane/ports.conf, else the machine's 1st and 2nd serial ports.\n");
-#endif
 
 // The parser's options; the same for parsing and for the help.
 struct Options {

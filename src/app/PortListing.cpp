@@ -1,7 +1,6 @@
 #include "PortListing.h"
 
 #include "Configuration.h"
-#include "KernelConsole.h"
 #include "MessageLanguage.h"
 #include "PortList.h"
 #include "PortName.h"
@@ -36,11 +35,6 @@ QString section(const QString& title, const QList<PortRecord>& ports,
     return text;
 }
 
-QString ordinal(int port)
-{
-    return port == 1 ? translate("PortListing", "1st") : translate("PortListing", "2nd");
-}
-
 // Why COM n stands for its device.
 QString origin(int port, const PortConfiguration& ports, const QList<PortRecord>& machine)
 {
@@ -54,15 +48,7 @@ QString origin(int port, const PortConfiguration& ports, const QList<PortRecord>
             return translate("PortListing", "from %1, line %2").arg(choice->file).arg(choice->line);
         }
     }
-#ifdef Q_OS_WIN
-    Q_UNUSED(machine);
-    return translate("PortListing", "the system's COM%1").arg(port);
-#else
-    if (port <= inComOrder(machine).size())
-        return translate("PortListing", "the machine's %1 serial port").arg(ordinal(port));
-    return translate("PortListing", "the classic PC's device: this machine has no %1 serial port")
-        .arg(ordinal(port));
-#endif
+    return PortListingSources::machineOrigin(port, machine);
 }
 
 // The link that names the same device by the adapter itself, where there is one.
@@ -80,20 +66,6 @@ QString stableName(const QString& device, const QString& links)
 }
 
 } // namespace
-
-PortListingSources PortListingSources::ofThisMachine()
-{
-#ifdef Q_OS_WIN
-    // COMn is no file; the system alone knows whether it is there.
-    return {machinePorts(), [](const QString&) { return true; }, QString(), {}};
-#else
-    return {machinePorts(), [](const QString& device) { return QFileInfo::exists(device); },
-            QStringLiteral("/dev/serial/by-id"),
-            [consoles = kernelConsoles(QStringLiteral("/"))](const QString& device) {
-                return consoleNameOf(device, consoles);
-            }};
-#endif
-}
 
 QString portListing(const Configuration& configuration, const PortListingSources& sources)
 {

@@ -24,6 +24,9 @@ struct PortListingSources {
 
     // This machine's, now.
     static PortListingSources ofThisMachine();
+    // Why COM n stands for its device on this machine when nothing chose
+    // one, among these ports.
+    static QString machineOrigin(int port, const QList<PortRecord>& machine);
 };
 
 // What `sorvane --list-ports` prints: the machine's serial ports in COM order

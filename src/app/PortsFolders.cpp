@@ -1,7 +1,6 @@
 #include "PortsFolders.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
 
 namespace {
 
@@ -37,26 +36,4 @@ QStringList PortsFolders::files() const
     QStringList paths{systemFile(), userFile()};
     paths.removeAll(QString());
     return paths;
-}
-
-PortsFolders PortsFolders::standard(const QProcessEnvironment& environment)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(environment);
-    return {};
-#else
-    const QString product = QStringLiteral("sorvane");
-    PortsFolders folders;
-    folders.system = environment.value(QStringLiteral("SORVANE_SYSTEM_CONFIG_DIR"),
-                                       QStringLiteral("/etc/sorvane"));
-    // A relative XDG_CONFIG_HOME is to be ignored, as the desktop's base
-    // folders say.
-    const QString configHome = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    const QString home = environment.value(QStringLiteral("HOME"));
-    if (QDir::isAbsolutePath(configHome))
-        folders.user = QDir(configHome).filePath(product);
-    else if (QDir::isAbsolutePath(home))
-        folders.user = QDir(home).filePath(QStringLiteral(".config/") + product);
-    return folders;
-#endif
 }

@@ -50,11 +50,3 @@ QString realDevicePath(const QString& device)
         return deviceNameFromBytes(QByteArray(resolved));
     return device;
 }
-
-QString lockFileName(const QString& device)
-{
-    QString path = device;
-    if (path.startsWith(QLatin1String("/dev/")))
-        path.remove(0, 5);
-    return QStringLiteral("LCK..") + path.replace(QLatin1Char('/'), QLatin1Char('_'));
-}

@@ -13,8 +13,3 @@ QByteArray deviceNameBytes(const QString& name);
 // The device that a name leads to: a link such as /dev/serial/by-id/... is
 // followed to the device itself; a name that leads nowhere stays as given.
 QString realDevicePath(const QString& device);
-
-// The name of the lock file that Qt Serial Port makes for a device opened
-// under this name: the path without "/dev/", its slashes as underscores, after
-// "LCK..", as "LCK..ttyUSB0" or "LCK..pts_3".
-QString lockFileName(const QString& device);

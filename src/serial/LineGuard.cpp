@@ -2,6 +2,7 @@
 
 #include "DeviceNames.h"
 #include "KernelConsole.h"
+#include "OpenFailure.h"
 #include "PortList.h"
 #include "PortLock.h"
 #include "TtyDrivers.h"
@@ -19,14 +20,6 @@
 #include <unistd.h>
 
 #include <vector>
-
-PortFailure missingDevice()
-{
-    PortFailure::Missing missing;
-    for (const PortRecord& port : inComOrder(machinePorts()))
-        missing.machinePorts << port.path;
-    return missing;
-}
 
 namespace {
 

@@ -47,6 +47,3 @@ private:
     QString m_device;
     LinePlaces m_places;
 };
-
-// A failure for a device that is not there, naming the machine's ports.
-PortFailure missingDevice();

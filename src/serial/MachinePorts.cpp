@@ -9,3 +9,8 @@ QList<PortRecord> machinePorts()
         listed.append({info.portName(), info.systemLocation(), info.description()});
     return portRecords(listed, QStringLiteral("/"));
 }
+
+QString machineComDevice(int port, const QList<PortRecord>& machine)
+{
+    return comDevice(port, machine, {});
+}

@@ -48,3 +48,7 @@ QString describedPath(const QString& path, const QString& description);
 
 // What the system lists now; an adapter plugged in after start is there.
 QList<PortRecord> machinePorts();
+// The device of COM n on this machine when nothing chose one: on Linux the
+// n-th of these ports in COM order, else the classic PC's device; on Windows
+// COMn.
+QString machineComDevice(int port, const QList<PortRecord>& machine);

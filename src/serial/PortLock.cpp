@@ -52,6 +52,14 @@ std::optional<LockOwner> parseLockFile(const QByteArray& content)
     return std::nullopt;
 }
 
+QString lockFileName(const QString& device)
+{
+    QString path = device;
+    if (path.startsWith(QLatin1String("/dev/")))
+        path.remove(0, 5);
+    return QStringLiteral("LCK..") + path.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
 QStringList lockFileNames(const QString& device, const QString& target)
 {
     QStringList names{lockFileName(device), lockFileName(target),

@@ -22,6 +22,11 @@ struct LockOwner {
 // no process.
 std::optional<LockOwner> parseLockFile(const QByteArray& content);
 
+// The name of the lock file that Qt Serial Port makes for a device opened
+// under this name: the path without "/dev/", its slashes as underscores, after
+// "LCK..", as "LCK..ttyUSB0" or "LCK..pts_3".
+QString lockFileName(const QString& device);
+
 // The names under which programs lock a device: Qt's own (the path without
 // "/dev/", slashes as underscores) for the name used and for the device it
 // leads to, and UUCP's (the device's last name), as "LCK..ttyUSB0".

@@ -13,12 +13,7 @@ QString chosenDevice(int port, const PortConfiguration& ports)
 
 QString deviceAmong(int port, const QString& chosen, const QList<PortRecord>& machine)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(machine);
-    return chosen.isEmpty() ? QStringLiteral("COM") + QString::number(port) : chosen;
-#else
-    return comDevice(port, machine, chosen);
-#endif
+    return chosen.isEmpty() ? machineComDevice(port, machine) : chosen;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "SystemError.h"
 
+#include <type_traits>
+
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent)
 {
     m_port.setFlowControl(QSerialPort::NoFlowControl);
@@ -54,13 +56,22 @@ bool QtSerialLine::setRequestToSend(bool set)
     return done;
 }
 
+namespace {
+
+// The system's handle as a number: a descriptor on Linux, a HANDLE on Windows.
+template <typename Handle> qintptr asNumber(Handle handle)
+{
+    if constexpr (std::is_pointer_v<Handle>)
+        return reinterpret_cast<qintptr>(handle);
+    else
+        return static_cast<qintptr>(handle);
+}
+
+} // namespace
+
 qintptr QtSerialLine::handle() const
 {
     if (!m_port.isOpen())
         return -1;
-#ifdef Q_OS_WIN
-    return reinterpret_cast<qintptr>(m_port.handle());
-#else
-    return m_port.handle();
-#endif
+    return asNumber(m_port.handle());
 }

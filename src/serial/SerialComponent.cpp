@@ -1,8 +1,8 @@
 #include "SerialComponent.h"
 
 #include "DeviceNames.h"
-#include "LineGuard.h"
 #include "LineKeeper.h"
+#include "OpenFailure.h"
 #include "PortName.h"
 #include "QtSerialLine.h"
 
@@ -103,7 +103,7 @@ void SerialComponent::lookDone(const std::optional<PortFailure>& held)
     }
     if (const auto error = m_line->open(m_lineTarget, m_settings)) {
         m_keeper->release();
-        return fail(LineGuard(m_lineDevice, m_lineTarget, m_places).openFailure(*error));
+        return fail(openFailure(m_lineDevice, m_lineTarget, m_places, *error));
     }
     m_closingOnError = false;
     m_warning.reset();

@@ -2,8 +2,7 @@
 #include "FormAccess.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
-#include "ReceptionWindow.h"
-#include "SuitePorts.h"
+#include "ShownWindow.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -114,10 +113,9 @@ private Q_SLOTS:
     // changes has the box's whole text, and reads, selects and copies it.
     void boxTellsWhatChangedAtMostOncePerPainting()
     {
-        ReceptionWindow window(suitePorts());
-        MainWindow& form = window.form();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ShownWindow window;
+        QVERIFY(window.show());
+        MainWindow& form = *window.form;
         PtyPair com1;
         FormAccess ui{form};
         ui.pointPortAt(1, com1.device());

@@ -4,6 +4,7 @@
 #include "FailureText.h"
 #include "FormOnLine.h"
 #include "HelperMode.h"
+#include "PortLock.h"
 #include "PtyPair.h"
 #include "StderrCapture.h"
 #include "SuitePorts.h"

@@ -4,7 +4,7 @@
 #include "FormAccess.h"
 #include "Messages.h"
 #include "PtyPair.h"
-#include "ReceptionWindow.h"
+#include "ShownWindow.h"
 #include "SuitePorts.h"
 
 #include <QTest>
@@ -17,12 +17,10 @@
 // other programs that a test starts (a holder of the line, the row run as
 // another user) find the lines in SORVANE_COM1 and SORVANE_COM2, as the
 // program itself would.
-struct FormOnLine {
+struct FormOnLine : ShownWindow {
     enum class Lines { Own, Inherited };
 
     std::unique_ptr<PtyPair> com1, com2; // none with Lines::Inherited
-    std::unique_ptr<ReceptionWindow> window;
-    MainWindow* form = nullptr; // the window's form
 
     // Makes the lines and shows the window; false if it did not come up.
     [[nodiscard]] bool start(Lines lines = Lines::Own)
@@ -37,24 +35,18 @@ struct FormOnLine {
         }
         installAccessibleFactory(); // as the program does
         m_ports = suitePorts();
-        window = std::make_unique<ReceptionWindow>(m_ports, nullptr,
-                                                   Messages(QStringLiteral("sorvane")).sayer());
-        form = &window->form();
-        form->show();
-        return QTest::qWaitForWindowExposed(form);
+        return show(m_ports, nullptr, Messages(QStringLiteral("sorvane")).sayer());
     }
     // The window first, then the lines, as a user closes the program and
     // then pulls the cable.
     void stop()
     {
-        form = nullptr;
-        window.reset();
+        close();
         com1.reset();
         com2.reset();
     }
     // The device COM 1 stands for.
     QString device1() const { return m_ports.com1 ? m_ports.com1->device : QString(); }
-    FormAccess ui() const { return FormAccess{*form}; }
 
 private:
     PortConfiguration m_ports;

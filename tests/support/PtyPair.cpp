@@ -1,6 +1,6 @@
 #include "PtyPair.h"
 
-#include "DeviceNames.h"
+#include "PortLock.h"
 
 #include <cerrno>
 #include <cstdlib>

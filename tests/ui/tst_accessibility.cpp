@@ -4,8 +4,7 @@
 #include "FormTable.h"
 #include "PacedLine.h"
 #include "PtyPair.h"
-#include "ReceptionWindow.h"
-#include "SuitePorts.h"
+#include "ShownWindow.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -68,15 +67,13 @@ private Q_SLOTS:
     void initTestCase() { installAccessibleFactory(); } // as the program does
     void init()
     {
-        m_window = std::make_unique<ReceptionWindow>(suitePorts());
-        m_form = &m_window->form();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(m_window.show());
+        m_form = m_window.form;
     }
     void cleanup()
     {
         m_form = nullptr;
-        m_window.reset();
+        m_window.close();
     }
 
     void everyObjectHasAName()
@@ -293,7 +290,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ReceptionWindow> m_window;
+    ShownWindow m_window;
     MainWindow* m_form = nullptr; // the window's form
 };
 

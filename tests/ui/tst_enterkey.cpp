@@ -1,5 +1,5 @@
-#include "ActiveWindow.h"
 #include "FormAccess.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -15,14 +15,14 @@ class TestEnterKey : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_window = std::make_unique<ActiveWindow>();
-        m_form = &m_window->form;
-        QVERIFY(m_window->isActive());
+        QVERIFY(m_window.show());
+        m_form = m_window.form;
+        QVERIFY(m_window.activate());
     }
     void cleanup()
     {
         m_form = nullptr;
-        m_window.reset();
+        m_window.close();
     }
 
     void pressesTheFocusedButtonOnly_data()
@@ -74,7 +74,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ActiveWindow> m_window;
+    ShownWindow m_window;
     MainWindow* m_form = nullptr; // the window's form
 };
 

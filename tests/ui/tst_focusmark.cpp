@@ -1,6 +1,6 @@
-#include "ActiveWindow.h"
 #include "AtTheScreensDpi.h"
 #include "FormAccess.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -65,14 +65,14 @@ class TestFocusMark : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_window = std::make_unique<ActiveWindow>();
-        m_form = &m_window->form;
-        QVERIFY(m_window->isActive());
+        QVERIFY(m_window.show());
+        m_form = m_window.form;
+        QVERIFY(m_window.activate());
     }
     void cleanup()
     {
         m_form = nullptr;
-        m_window.reset();
+        m_window.close();
     }
 
     void framesTheFocusedControlOnly_data()
@@ -160,7 +160,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ActiveWindow> m_window;
+    ShownWindow m_window;
     MainWindow* m_form = nullptr; // the window's form
 };
 

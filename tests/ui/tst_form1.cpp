@@ -3,6 +3,7 @@
 #include "FormTable.h"
 #include "ProgramIcon.h"
 #include "ReceptionWindow.h"
+#include "ShownWindow.h"
 #include "SuitePorts.h"
 #include "Twips.h"
 
@@ -40,15 +41,13 @@ class TestForm1 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_window = std::make_unique<ReceptionWindow>(suitePorts());
-        m_form = &m_window->form();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(m_window.show());
+        m_form = m_window.form;
     }
     void cleanup()
     {
         m_form = nullptr;
-        m_window.reset();
+        m_window.close();
     }
 
     void startsReady()
@@ -204,8 +203,7 @@ private Q_SLOTS:
         QFETCH(int, port);
         QFETCH(QStringList, stops);
         FormAccess ui{*m_form};
-        QApplication::setActiveWindow(m_form);
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_window.activate());
         if (!arrows.isEmpty()) {
             ui.option("Option1")->setFocus();
             for (const int key : arrows)
@@ -344,7 +342,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ReceptionWindow> m_window;
+    ShownWindow m_window;
     MainWindow* m_form = nullptr; // the window's form
 };
 

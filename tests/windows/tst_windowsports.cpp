@@ -1,5 +1,5 @@
 #include "FailureText.h"
-#include "LineGuard.h"
+#include "OpenFailure.h"
 #include "SerialComponent.h"
 
 #include <QSignalSpy>
@@ -37,9 +37,9 @@ private Q_SLOTS:
         QFETCH(int, systemError);
         QFETCH(int, portError);
         QFETCH(PortFailure, kind);
-        const LineGuard guard(QStringLiteral("COM3"), QStringLiteral("COM3"), LinePlaces{});
         const PortFailure failure =
-            guard.openFailure({QSerialPort::SerialPortError(portError), systemError});
+            openFailure(QStringLiteral("COM3"), QStringLiteral("COM3"), LinePlaces{},
+                        {QSerialPort::SerialPortError(portError), systemError});
         QCOMPARE(failure.what.index(), kind.what.index());
         if (kind.is<PortFailure::InUse>())
             QCOMPARE(failureText(failure), "la porta è in uso da un altro programma.");

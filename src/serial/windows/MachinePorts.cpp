@@ -12,3 +12,9 @@ QList<PortRecord> machinePorts()
             {info.portName(), info.portName(), PortRecord::Kind::BuiltIn, {}, info.description()});
     return inComOrder(ports);
 }
+
+QString machineComDevice(int port, const QList<PortRecord>& machine)
+{
+    Q_UNUSED(machine);
+    return QStringLiteral("COM") + QString::number(port);
+}

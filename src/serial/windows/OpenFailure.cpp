@@ -1,4 +1,4 @@
-#include "LineGuard.h"
+#include "OpenFailure.h"
 
 #include "PortList.h"
 
@@ -16,8 +16,12 @@ PortFailure missingDevice()
     return missing;
 }
 
-PortFailure LineGuard::openFailure(const SerialLine::OpenError& error) const
+PortFailure openFailure(const QString& name, const QString& device, const LinePlaces& places,
+                        const SerialLine::OpenError& error)
 {
+    Q_UNUSED(name);
+    Q_UNUSED(device);
+    Q_UNUSED(places);
     switch (error.systemError) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
