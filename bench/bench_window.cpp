@@ -119,19 +119,27 @@ int latency(QApplication& app, Station& station, int decodings)
 }
 
 // Feeds `count` characters as fast as the line takes them, then a mark of
-// its own, and returns once the mark has been received.
+// its own, and returns once the mark has been received. A mark read in one
+// chunk with the characters before it stands behind them, past the kept
+// text: it is sent again, in a chunk of its own, until it shows in front.
 void feedFast(QApplication& app, Station& station, long count, char mark)
 {
+    std::atomic<bool> seen = false;
     std::thread feeder([&] {
         const QByteArray block(4096, 'a');
         for (long sent = 0; sent < count; sent += block.size())
             station.pty.send(block.first(std::min<long>(block.size(), count - sent)));
-        station.pty.send(QByteArray(1, mark));
+        while (!seen) {
+            station.pty.send(QByteArray(1, mark));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (station.text().contains(QLatin1Char(mark)))
+        if (station.text().contains(QLatin1Char(mark))) {
+            seen = true;
             QCoreApplication::exit(0);
+        }
     });
     poll.start(5);
     app.exec();
