@@ -68,15 +68,7 @@ trap cleanup EXIT
 spoken=$work/spoken.txt
 : >"$spoken"
 
-# An X server that has just ended may take the new one's display with it as
-# it goes: a display that takes no client is started afresh.
-for attempt in 1 2 3; do
-    start_xvfb "$work" 1280x1024x24
-    until_true 10 xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    [ "$attempt" -lt 3 ] || fail "no X server took a client: $(cat "$work/xvfb.log")"
-done
+start_xvfb "$work" 1280x1024x24
 pids+=("$xvfb")
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -84,14 +76,8 @@ pids+=($!)
 has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 until_true 30 has_wm || fail "openbox did not start: $(cat "$work/openbox.log")"
 
-# The accessibility bus, as a desktop session starts it.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
-pids+=($!)
-has_a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1
-}
-until_true 30 has_a11y_bus || fail "no accessibility bus: $(cat "$work/at-spi.log")"
+start_a11y_bus "$work" /usr/libexec/at-spi-bus-launcher
+pids+=("$a11y_bus")
 
 # speech-dispatcher with one output module, which writes what it is handed:
 # the generic module with a command instead of a synthesizer, and libao's

@@ -44,23 +44,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server that has just ended may take the new one's display with it as
-# it goes: a display that takes no client is started afresh.
-for attempt in 1 2 3; do
-    start_xvfb "$work" 1280x1024x24
-    until_true 10 xprop -root -display "$DISPLAY" >/dev/null 2>&1 && break
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    [ "$attempt" -lt 3 ] || fail "no X server took a client: $(cat "$work/xvfb.log")"
-done
+start_xvfb "$work" 1280x1024x24
 pids+=("$xvfb")
-"$at_spi" --launch-immediately >"$work/at-spi.log" 2>&1 &
-pids+=($!)
-has_a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1
-}
-until_true 30 has_a11y_bus || fail "no accessibility bus: $(cat "$work/at-spi.log")"
+start_a11y_bus "$work" "$at_spi"
+pids+=("$a11y_bus")
 
 status=0
 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" || status=$?

@@ -20,14 +20,32 @@ until_true() {
 
 # start_xvfb WORK SCREEN: an X server of its own on a free display number,
 # which Xvfb says it took; its pid in $xvfb, the display exported as DISPLAY.
+# An X server that has just ended may take the new one's display with it as
+# it goes: a display that takes no client is started afresh.
 start_xvfb() {
-    local work=$1 displayfd
-    exec {displayfd}>"$work/display"
-    Xvfb -displayfd "$displayfd" -screen 0 "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=:$(head -n 1 "$work/display")
-    export DISPLAY
+    local work=$1 displayfd attempt
+    for attempt in 1 2 3; do
+        exec {displayfd}>"$work/display"
+        Xvfb -displayfd "$displayfd" -screen 0 "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        exec {displayfd}>&-
+        until_true 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        DISPLAY=:$(head -n 1 "$work/display")
+        export DISPLAY
+        until_true 10 xprop -root -display "$DISPLAY" >/dev/null 2>&1 && return 0
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    done
+    fail "no X server took a client: $(cat "$work/xvfb.log")"
+}
+
+# start_a11y_bus WORK LAUNCHER: the accessibility bus on the session bus, as a
+# desktop session starts it; the launcher's pid in $a11y_bus.
+start_a11y_bus() {
+    "$2" --launch-immediately >"$1/at-spi.log" 2>&1 &
+    a11y_bus=$!
+    until_true 30 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus: $(cat "$1/at-spi.log")"
 }
 
 # handles PID SIGNAL...: whether the process has a handler of its own for each
