@@ -1,7 +1,9 @@
 #include "BrokerFile.h"
 
+#include "SettingLines.h"
+#include "SettingsFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -37,16 +39,11 @@ BrokerFile BrokerFile::parse(const QString& text, const QString& path, Translate
                              .arg(what);
     };
     const QDir folder = QFileInfo(path).dir();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int number = int(i) + 1;
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        const QString name = line.left(equals).trimmed().toLower();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (equals < 0) {
+    for (const SettingLine& line : settingLines(text)) {
+        const int number = line.number;
+        const QString name = line.name.toLower();
+        const QString& value = line.value;
+        if (!line.hasEquals) {
             warn(number, translate("BrokerFile", "expected 'NAME = VALUE'"));
             continue;
         }
@@ -70,30 +67,33 @@ BrokerFile BrokerFile::parse(const QString& text, const QString& path, Translate
         } else
             warn(number,
                  translate("BrokerFile", "'%1' is none of url, topic, credentials, ca, discovery")
-                     .arg(line.left(equals).trimmed()));
+                     .arg(line.name));
     }
     return file;
 }
 
 BrokerFile BrokerFile::read(const QString& path, Translate translate)
 {
-    constexpr qint64 kMostBytes = 64 * 1024;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    const auto unread = [&path, translate](const QString& why) {
-        BrokerFile file;
+    // Read as a ports file is: whole, never waiting on a pipe or a device.
+    const SettingsFile content = SettingsFile::read(path, kMostBytes, translate);
+    BrokerFile file;
+    switch (content.state) {
+    case SettingsFile::State::Missing: return file;
+    case SettingsFile::State::Read:
+        return parse(QString::fromUtf8(content.content), path, translate);
+    case SettingsFile::State::Unreadable:
         file.warnings << translate("BrokerFile", "%1: cannot be read (%2); the file is ignored.")
-                             .arg(path, why);
+                             .arg(path, content.why);
         return file;
-    };
-    // Only a regular file: opening a pipe or a device could wait forever.
-    if (!info.isFile())
-        return unread(translate("BrokerFile", "not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return unread(file.errorString());
-    return parse(QString::fromUtf8(file.read(kMostBytes)), path, translate);
+    case SettingsFile::State::TooLarge:
+        file.warnings << translate("BrokerFile",
+                                   "%1: larger than %2 KiB, which no broker's file is; the "
+                                   "file is ignored.")
+                             .arg(path)
+                             .arg(kMostBytes / 1024);
+        return file;
+    }
+    return file;
 }
 
 BrokerFile BrokerFile::readAll(const QStringList& paths, Translate translate)

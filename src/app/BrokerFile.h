@@ -29,6 +29,8 @@ struct BrokerFile {
     QStringList warnings; // one line each, "FILE:LINE: what is wrong; ..."
 
     static constexpr const char* kFileName = "mqtt.conf";
+    // No broker's file comes near this: a larger one is refused whole.
+    static constexpr qint64 kMostBytes = 64 * 1024;
 
     // The warnings are in the words that `translate` gives.
     static BrokerFile parse(const QString& text, const QString& path,

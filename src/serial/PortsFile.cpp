@@ -1,6 +1,7 @@
 #include "PortsFile.h"
 
 #include "DeviceNames.h"
+#include "SettingLines.h"
 #include "SettingsFile.h"
 
 #include <QRegularExpression>
@@ -45,19 +46,14 @@ PortsFile PortsFile::parse(const QString& text, const QString& path, Translate t
                              .arg(line)
                              .arg(what);
     };
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int number = int(i) + 1;
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0) {
+    for (const SettingLine& line : settingLines(text)) {
+        const int number = line.number;
+        if (!line.hasEquals) {
             warn(number, translate("PortsFile", "expected 'COM1 = DEVICE' or 'COM2 = DEVICE'"));
             continue;
         }
-        const QString name = line.left(equals).trimmed();
-        const QString device = line.mid(equals + 1).trimmed();
+        const QString& name = line.name;
+        const QString& device = line.value;
         const QRegularExpressionMatch com = kComName.match(name);
         if (!com.hasMatch()) {
             warn(number,

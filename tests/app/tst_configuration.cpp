@@ -146,6 +146,13 @@ private Q_SLOTS:
                            "is ignored.",
                            "etc/mqtt.conf:4: expected 'NAME = VALUE'; the line is ignored.",
                            "etc/mqtt.conf:5: nothing after '='; the line is ignored."};
+        // Padded with comments past 64 KiB, a file read only in part would
+        // take the url cut where the cut fell.
+        QTest::newRow("a file larger than any, refused whole")
+            << QStringList{} << "# " + QString(70 * 1024, 'x') + "\nurl = mqtt://far\n"
+            << "" << false << "none"
+            << QStringList{"etc/mqtt.conf: larger than 64 KiB, which no broker's file is; the "
+                           "file is ignored."};
         QTest::newRow("a service's credentials from systemd")
             << QStringList{"--mqtt", "mqtt://b"} << ""
             << "" << true << "mqtt://b, -, credentials/mqtt-credentials, -, -" << QStringList{};

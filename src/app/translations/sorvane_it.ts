@@ -28,8 +28,8 @@
         <translation>%1: non si può leggere (%2); il file è ignorato.</translation>
     </message>
     <message>
-        <source>not a regular file</source>
-        <translation>non è un file regolare</translation>
+        <source>%1: larger than %2 KiB, which no broker&apos;s file is; the file is ignored.</source>
+        <translation>%1: più grande di %2 KiB, come nessun file del broker; il file è ignorato.</translation>
     </message>
 </context>
 <context>
