@@ -14,8 +14,8 @@ QList<SettingLine> settingLines(const QString& text)
         if (equals < 0)
             said.append({int(i) + 1, line, {}, false});
         else
-            said.append({int(i) + 1, line.left(equals).trimmed(), line.mid(equals + 1).trimmed(),
-                         true});
+            said.append(
+                {int(i) + 1, line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), true});
     }
     return said;
 }
