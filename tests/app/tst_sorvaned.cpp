@@ -1,4 +1,5 @@
 #include "BuiltProgram.h"
+#include "FifoReader.h"
 #include "LineHolders.h"
 #include "PtyPair.h"
 
@@ -6,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,6 +174,60 @@ private Q_SLOTS:
                  receiver.out.constData());
         QVERIFY2(err.isEmpty() ? receiver.err.isEmpty() : receiver.err.startsWith(err),
                  receiver.err.constData());
+    }
+
+    void neverWaitsForStandardError_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("readerGone"); // else a reader that stopped reading
+        for (const bool gone : {false, true}) {
+            const char* reader = gone ? "its reader gone" : "full, nobody reading";
+            QTest::addRow("sorvaned, %s", reader) << SORVANED_PATH << QStringList() << gone;
+            QTest::addRow("sorvane --no-window, %s", reader)
+                << SORVANE_PATH << QStringList{"--no-window"} << gone;
+        }
+    }
+    // Standard error is a pipe that takes nothing: the message of a port
+    // that will not open is dropped, whole, and the program ends with the
+    // status it would have had.
+    void neverWaitsForStandardError()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, options);
+        QFETCH(bool, readerGone);
+        QTemporaryDir folder;
+        FifoReader reader(folder.filePath("stderr"));
+        QVERIFY(reader.isValid());
+        int pipe[2] = {-1, -1};
+        if (readerGone) {
+            QCOMPARE(::pipe2(pipe, O_CLOEXEC), 0);
+            ::close(pipe[0]);
+        } else {
+            QVERIFY(reader.fill());
+        }
+        QProcess receiver;
+        receiver.setProcessEnvironment(BuiltProgram::withoutDesktop());
+        receiver.setStandardOutputFile(QProcess::nullDevice());
+        if (readerGone)
+            receiver.setChildProcessModifier([end = pipe[1]] { ::dup2(end, STDERR_FILENO); });
+        else
+            receiver.setStandardErrorFile(reader.path());
+        receiver.start(program, options + QStringList{"--com1", "/nonexistent/sorvaned-com1"});
+        if (readerGone)
+            ::close(pipe[1]);
+        const bool ended = receiver.waitForFinished(kPatienceMs);
+        if (!ended)
+            receiver.kill();
+        QVERIFY2(ended, "still waiting for standard error");
+        QCOMPARE(receiver.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(receiver.exitCode(), 1);
+        // Nothing went in after the reader's own bytes, not even a part.
+        if (!readerGone) {
+            const QByteArray held = reader.read();
+            QVERIFY(!held.isEmpty());
+            QCOMPARE(held, QByteArray(held.size(), '#'));
+        }
     }
 
     // The help says what the receiver does, and offers none of the window's
