@@ -111,7 +111,9 @@ std::optional<PortFailure> MachineLineKeeper::takeLine()
 
 void MachineLineKeeper::lookForOthers()
 {
-    m_look.start(deviceNameBytes(m_device), [this](std::optional<qint64> opener) {
+    // Only a holder that stays refuses the line: a program that opens it
+    // and closes it again at once, over and over, is no reader.
+    m_look.startStaying(deviceNameBytes(m_device), 0, [this](std::optional<qint64> opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
         // holder, an ordinary user those of their own.

@@ -1027,6 +1027,52 @@ private Q_SLOTS:
         QVERIFY(ui.lamp("Shape1")->isLit());
     }
 
+    // So too when the port opens: in a storm of opens the line opens each
+    // time, since nobody stays on it; a reader that stays beside the storm
+    // keeps it closed, and it alone is named, each time.
+    void anOpenIsRefusedOnlyForAHolderThatStays_data()
+    {
+        QTest::addColumn<bool>("reader"); // a reader that stays, besides the storm
+        QTest::newRow("the storm alone: the line opens") << false;
+        QTest::newRow("a reader that stays in the storm: it is named") << true;
+    }
+    void anOpenIsRefusedOnlyForAHolderThatStays()
+    {
+        QFETCH(bool, reader);
+        // As `true < DEVICE` in a loop: each open for a moment, never to read.
+        QProcess prober;
+        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
+        QVERIFY(prober.waitForReadyRead(10000));
+        QCOMPARE(prober.readLine().trimmed(), "held");
+        const QString proberPid = "(PID " + QString::number(prober.processId()) + ")";
+        QProcess staying;
+        if (reader)
+            startHolder(staying, "open");
+        const QString readerPid = "(PID " + QString::number(staying.processId()) + ")";
+        FormAccess ui{*m_line.form};
+        auto* comm = ui.get<SerialComponent>("MSComm1");
+        // Each open looks anew, the line touched by the storm since the last.
+        for (int open = 0; open < 12; ++open) {
+            ui.receive();
+            const QString why = ui.lamp("Shape1")->toolTip();
+            QVERIFY2(!why.contains(proberPid), qPrintable(why));
+            if (reader) {
+                QVERIFY2(!comm->portOpen(), qPrintable(why));
+                QVERIFY2(why.contains("già aperta da test_busyline " + readerPid), qPrintable(why));
+            } else {
+                QVERIFY2(comm->portOpen(), qPrintable(why));
+                ui.click(ui.button("Command1"));
+                QVERIFY(!comm->portOpen());
+            }
+        }
+        prober.kill();
+        QVERIFY(prober.waitForFinished(5000));
+        if (reader) {
+            staying.closeWriteChannel();
+            QVERIFY(staying.waitForFinished(5000));
+        }
+    }
+
     // While we hold the line our lock file says so, even when another
     // program (a terminal ending) deletes it.
     void ourLockFileStaysWhileWeHoldTheLine()
