@@ -1,11 +1,16 @@
 #include "BuiltProgram.h"
+#include "FifoReader.h"
 #include "LineHolders.h"
 #include "PtyPair.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,25 +50,53 @@ struct Sender {
     }
 };
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The receiver without a window, as sorvaned and `sorvane --no-window` run
-// it: the same reception, the same record, the same ends.
+// it: the same reception, the same record, the same ends; sorvane hands
+// itself over to the sorvaned beside it, or, with none there, runs by itself.
 class TestSorvaned : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // sorvane with no sorvaned beside it: the same file in a folder of its
+    // own (a link would lead back to the build's).
+    void initTestCase()
+    {
+        QVERIFY(m_alone.isValid());
+        const QByteArray alone = QFile::encodeName(aloneSorvane());
+        QVERIFY(::link(SORVANE_PATH, alone.constData()) == 0 ||
+                QFile::copy(SORVANE_PATH, aloneSorvane()));
+    }
+
     void receivesAndEndsBySignal_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("name");       // in the system's process table
+        QTest::addColumn<bool>("windowsLibraries"); // Qt's GUI in its memory
         const QStringList none;
-        QTest::newRow("sorvaned, SIGTERM") << SORVANED_PATH << none << SIGTERM;
-        QTest::newRow("sorvaned, SIGINT (Ctrl-C)") << SORVANED_PATH << none << SIGINT;
-        QTest::newRow("sorvaned, SIGHUP (terminal closed)") << SORVANED_PATH << none << SIGHUP;
+        const QStringList noWindow{"--no-window"};
+        QTest::newRow("sorvaned, SIGTERM")
+            << SORVANED_PATH << none << SIGTERM << QByteArray("sorvaned") << false;
+        QTest::newRow("sorvaned, SIGINT (Ctrl-C)")
+            << SORVANED_PATH << none << SIGINT << QByteArray("sorvaned") << false;
+        QTest::newRow("sorvaned, SIGHUP (terminal closed)")
+            << SORVANED_PATH << none << SIGHUP << QByteArray("sorvaned") << false;
         QTest::newRow("sorvane --no-window, SIGTERM")
-            << SORVANE_PATH << QStringList{"--no-window"} << SIGTERM;
+            << SORVANE_PATH << noWindow << SIGTERM << QByteArray("sorvane") << false;
+        QTest::newRow("sorvane --no-window with Qt's options, SIGINT")
+            << SORVANE_PATH << QStringList{"-platform", "offscreen", "--no-window", "-reverse"}
+            << SIGINT << QByteArray("sorvane") << false;
+        QTest::newRow("sorvane --no-window, no sorvaned beside it, SIGTERM")
+            << aloneSorvane() << noWindow << SIGTERM << QByteArray("sorvane") << true;
     }
     // Reception starts at once on COM 1, the record goes to standard output,
     // and a signal ends it with status 0, the port closed and said so.
@@ -72,6 +105,8 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, options);
         QFETCH(int, signal);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, windowsLibraries);
         // A line whose number another user's ended program still locks opens
         // for nobody: then another sender, the first kept so that its number
         // is not given out again.
@@ -87,6 +122,10 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(receiver.out.contains(idle),
                                   (receiver.out + receiver.err).constData(), kPatienceMs);
         QVERIFY(holdsOpen(receiver.pid(), sender.device));
+        QCOMPARE(contentsOf(QStringLiteral("/proc/%1/comm").arg(receiver.pid())).trimmed(), name);
+        QCOMPARE(
+            contentsOf(QStringLiteral("/proc/%1/maps").arg(receiver.pid())).contains("libQt6Gui"),
+            windowsLibraries);
         QCOMPARE(::kill(pid_t(receiver.pid()), signal), 0);
         QCOMPARE(receiver.ended(), 0);
         const QList<QByteArray> changes = changesOf(receiver.out);
@@ -103,8 +142,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("out"); // what standard output holds
         QTest::addColumn<QByteArray>("err"); // how standard error begins
-        QTest::newRow("--version")
-            << QStringList{"--version"} << 0 << QByteArray("sorvaned " SORVANE_VERSION "\n") << QByteArray();
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << QByteArray("sorvaned " SORVANE_VERSION "\n") << QByteArray();
         QTest::newRow("--help") << QStringList{"--help"} << 0
                                 << QByteArray("Usage: sorvaned [options]\n") << QByteArray();
         QTest::newRow("--no-window is the window's")
@@ -137,6 +176,60 @@ private Q_SLOTS:
                  receiver.err.constData());
     }
 
+    void neverWaitsForStandardError_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("readerGone"); // else a reader that stopped reading
+        for (const bool gone : {false, true}) {
+            const char* reader = gone ? "its reader gone" : "full, nobody reading";
+            QTest::addRow("sorvaned, %s", reader) << SORVANED_PATH << QStringList() << gone;
+            QTest::addRow("sorvane --no-window, %s", reader)
+                << SORVANE_PATH << QStringList{"--no-window"} << gone;
+        }
+    }
+    // Standard error is a pipe that takes nothing: the message of a port
+    // that will not open is dropped, whole, and the program ends with the
+    // status it would have had.
+    void neverWaitsForStandardError()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, options);
+        QFETCH(bool, readerGone);
+        QTemporaryDir folder;
+        FifoReader reader(folder.filePath("stderr"));
+        QVERIFY(reader.isValid());
+        int pipe[2] = {-1, -1};
+        if (readerGone) {
+            QCOMPARE(::pipe2(pipe, O_CLOEXEC), 0);
+            ::close(pipe[0]);
+        } else {
+            QVERIFY(reader.fill());
+        }
+        QProcess receiver;
+        receiver.setProcessEnvironment(BuiltProgram::withoutDesktop());
+        receiver.setStandardOutputFile(QProcess::nullDevice());
+        if (readerGone)
+            receiver.setChildProcessModifier([end = pipe[1]] { ::dup2(end, STDERR_FILENO); });
+        else
+            receiver.setStandardErrorFile(reader.path());
+        receiver.start(program, options + QStringList{"--com1", "/nonexistent/sorvaned-com1"});
+        if (readerGone)
+            ::close(pipe[1]);
+        const bool ended = receiver.waitForFinished(kPatienceMs);
+        if (!ended)
+            receiver.kill();
+        QVERIFY2(ended, "still waiting for standard error");
+        QCOMPARE(receiver.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(receiver.exitCode(), 1);
+        // Nothing went in after the reader's own bytes, not even a part.
+        if (!readerGone) {
+            const QByteArray held = reader.read();
+            QVERIFY(!held.isEmpty());
+            QCOMPARE(held, QByteArray(held.size(), '#'));
+        }
+    }
+
     // The help says what the receiver does, and offers none of the window's
     // options.
     void helpOffersNoneOfTheWindows()
@@ -151,6 +244,11 @@ private Q_SLOTS:
         QVERIFY(!help.contains("--no-window"));
         QVERIFY(!help.contains("-platform"));
     }
+
+private:
+    QString aloneSorvane() const { return m_alone.filePath(QStringLiteral("sorvane")); }
+
+    QTemporaryDir m_alone{QStringLiteral(TEST_ROOM "/sorvane-alone-XXXXXX")};
 };
 
 QTEST_GUILESS_MAIN(TestSorvaned)

@@ -196,6 +196,13 @@ Il pannello su un broker, e ciò che vi pubblica:
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Messages lost because standard error took none in time: %1.</source>
+        <translation>Messaggi persi perché lo standard error non li ha presi in tempo: %1.</translation>
+    </message>
+</context>
+<context>
     <name>PortListing</name>
     <message>
         <source> (the kernel&apos;s console: not opened)</source>
