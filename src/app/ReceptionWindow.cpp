@@ -1,5 +1,6 @@
 #include "ReceptionWindow.h"
 
+#include "FirstDrawn.h"
 #include "RecordText.h"
 #include "Recorder.h"
 
@@ -8,8 +9,13 @@ ReceptionWindow::ReceptionWindow(const PortConfiguration& ports, Recorder* recor
     : m_form(ports), m_view(front      ? *front
                             : recorder ? static_cast<ReceptionView&>(*recorder)
                                        : m_form),
-      m_reception(std::make_unique<Reception>(ports, m_view, say, &m_form))
+      m_reception(
+          std::make_unique<Reception>(ports, m_view, say, &m_form, Reception::LookAhead::WhenLet))
 {
+    // Looked for on a thread of its own, the line's holders would share the
+    // processor with the window's first drawing: they wait until it is shown.
+    Reception* reception = m_reception.get();
+    afterFirstDrawn(m_form, reception, [reception] { reception->lookAhead(); });
     if (recorder) {
         recorder->showOn(m_form);
         recorder->onFailure([this, say](const RecordFailure& failure) {

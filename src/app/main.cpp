@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "DisplayGuard.h"
 #include "EndOnSignal.h"
+#include "HandOver.h"
 #include "MessageLanguage.h"
 #include "Messages.h"
 #include "PanelBroker.h"
@@ -29,6 +30,10 @@ int main(int argc, char* argv[])
     useTheUsersLanguage();
     const Messages messages(CommandLine::name(CommandLine::Program::Window));
     const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
+    // Without a window, before anything is said or opened: sorvaned carries
+    // on in this process, without the window's libraries in its memory.
+    if (commandLine.action == CommandLine::Action::NoWindow)
+        handOver::toTheReceiver(argv);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const Configuration configuration = Configuration::from(
         commandLine, &Configuration::systemVariable, PortsFolders::standard(environment));

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Configuration.h"
 #include "EndOnSignal.h"
+#include "HandOver.h"
 #include "MessageLanguage.h"
 #include "Messages.h"
 #include "PanelBroker.h"
@@ -9,16 +10,26 @@
 
 #include <QProcessEnvironment>
 
-// The receiver without a window: what `sorvane --no-window` does, in a
-// program that needs no desktop's libraries.
+// The receiver without a window, in a program that needs no desktop's
+// libraries; `sorvane --no-window` hands itself over to it.
 int main(int argc, char* argv[])
 {
-    const CommandLine::Program program = CommandLine::Program::Receiver;
+    const std::optional<QByteArray> handedOver = handOver::fromTheWindowProgram();
     // Its messages on standard error in the user's language; the window and
     // the record speak Italian.
     useTheUsersLanguage();
-    const Messages messages(CommandLine::name(program));
-    const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv), program);
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    // Handed over, it is sorvane without its window: its options, its name.
+    // Anything else reads the command line as sorvaned's own.
+    CommandLine commandLine;
+    if (handedOver) {
+        commandLine = CommandLine::parse(arguments, CommandLine::Program::Window);
+        if (commandLine.action == CommandLine::Action::NoWindow)
+            handOver::takeTheName(*handedOver);
+    }
+    if (commandLine.action != CommandLine::Action::NoWindow)
+        commandLine = CommandLine::parse(arguments, CommandLine::Program::Receiver);
+    const Messages messages(CommandLine::name(commandLine.program));
     const Configuration configuration =
         Configuration::from(commandLine, &Configuration::systemVariable,
                             PortsFolders::standard(QProcessEnvironment::systemEnvironment()));

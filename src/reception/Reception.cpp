@@ -1,9 +1,10 @@
 #include "Reception.h"
 
 Reception::Reception(const PortConfiguration& ports, ReceptionView& view, ReasonMessages::Say say,
-                     QObject* parent)
+                     QObject* parent, LookAhead lookAhead)
     : QObject(parent), m_reasons(view, std::move(say))
 {
+    m_comm1.holdLookAhead(lookAhead == LookAhead::WhenLet);
     m_comm1.setObjectName(QStringLiteral("MSComm1"));
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_comm1.setParent(this);

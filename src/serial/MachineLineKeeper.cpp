@@ -1,8 +1,8 @@
 #include "MachineLineKeeper.h"
 
 #include "DeviceNames.h"
-#include "LineGuard.h"
 #include "LineWatch.h"
+#include "OpenerLook.h"
 #include "PortLock.h"
 
 #include <QCoreApplication>
@@ -16,10 +16,10 @@ namespace {
 
 // The lock file that Qt Serial Port made for us, and what it says: the
 // device's, in the first lock folder that names this process.
-std::pair<QString, QByteArray> ourLockFile(const QString& device)
+std::pair<QString, QByteArray> ourLockFile(const QString& device, const QStringList& folders)
 {
     const qint64 self = QCoreApplication::applicationPid();
-    for (const QString& folder : LinePlaces::machineLockFolders()) {
+    for (const QString& folder : folders) {
         const QString path =
             QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + lockFileName(device);
         const int file = ::open(deviceNameBytes(path).constData(),
@@ -36,21 +36,54 @@ std::pair<QString, QByteArray> ourLockFile(const QString& device)
     return {};
 }
 
+// The pacing of the looks by the system's monotonic clock.
+class LookTimer : public AbstractLookTimer {
+public:
+    explicit LookTimer(QObject* parent = nullptr) : AbstractLookTimer(parent)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &AbstractLookTimer::due);
+    }
+    Clock::time_point now() const override { return Clock::now(); }
+    void start(std::chrono::milliseconds span) override { m_timer.start(span); }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
-MachineLineKeeper::MachineLineKeeper(QObject* parent) : LineKeeper(parent)
+MachineLineKeeper::Parts MachineLineKeeper::machineParts()
 {
-    m_watch = new LineWatch(this);
-    connect(m_watch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedWhileKept);
-    connect(m_watch, &LineWatch::lockFileGone, this, &MachineLineKeeper::remakeLockFile);
-    m_aheadWatch = new LineWatch(this);
-    connect(m_aheadWatch, &LineWatch::deviceTouched, this, &MachineLineKeeper::deviceTouchedAhead);
-    m_pace = new QTimer(this);
-    m_pace->setSingleShot(true);
-    connect(m_pace, &QTimer::timeout, this, &MachineLineKeeper::lookAgain);
+    Parts parts;
+    parts.watch = std::make_unique<LineWatch>();
+    parts.aheadWatch = std::make_unique<LineWatch>();
+    parts.look = std::make_unique<OpenerLook>();
+    parts.lookTimer = std::make_unique<LookTimer>();
+    return parts;
 }
 
-MachineLineKeeper::~MachineLineKeeper() = default;
+MachineLineKeeper::MachineLineKeeper(QObject* parent) : MachineLineKeeper(machineParts(), parent) {}
+
+MachineLineKeeper::MachineLineKeeper(Parts parts, QObject* parent)
+    : LineKeeper(parent), m_parts(std::move(parts)), m_kept(m_parts.lookGap)
+{
+    connect(m_parts.watch.get(), &AbstractLineWatch::deviceTouched, this,
+            [this] { takeWhileKept(KeptKnowledge::Event::Touched); });
+    connect(m_parts.watch.get(), &AbstractLineWatch::lockFileGone, this,
+            [this] { takeWhileKept(KeptKnowledge::Event::LockFileGone); });
+    connect(m_parts.lookTimer.get(), &AbstractLookTimer::due, this,
+            [this] { takeWhileKept(KeptKnowledge::Event::PaceDue); });
+    connect(m_parts.aheadWatch.get(), &AbstractLineWatch::deviceTouched, this,
+            [this] { follow(m_ahead.take(AheadKnowledge::Event::Touched)); });
+}
+
+MachineLineKeeper::~MachineLineKeeper()
+{
+    // No answer reaches a keeper that is going.
+    m_parts.look->cancel();
+}
 
 std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const QString& device,
                                                     const LinePlaces& places)
@@ -58,7 +91,7 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     // The look ahead, if one is under way, goes on for this claim.
     m_ahead.take(AheadKnowledge::Event::ClaimDropped);
     if (m_ahead.state() != AheadKnowledge::State::Looking)
-        m_look.cancel();
+        m_parts.look->cancel();
     m_held.release();
     ++m_claims;
     m_name = name;
@@ -66,9 +99,9 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
     m_places = places;
     // Refused from outside, the line is never opened: the program that
     // holds it would see our open as another reader.
-    if (auto failure = LineGuard(name, device, places).check())
+    if (auto failure = m_parts.check(guard()))
         return failure;
-    m_aheadWatch->readEvents();
+    m_parts.aheadWatch->readEvents();
     if (device != m_aheadDevice) {
         // Nothing is known of this one: its own look replaces one ahead.
         m_ahead.take(AheadKnowledge::Event::GivenUp);
@@ -96,11 +129,11 @@ std::optional<PortFailure> MachineLineKeeper::claim(const QString& name, const Q
 std::optional<PortFailure> MachineLineKeeper::takeLine()
 {
     const bool watched = m_device == m_aheadDevice;
-    m_aheadWatch->readEvents();
+    m_parts.aheadWatch->readEvents();
     const AheadKnowledge::State before = m_ahead.state();
-    LineGuard::Claim claim = LineGuard(m_name, m_device, m_places).take();
+    LineGuard::Claim claim = m_parts.take(guard());
     // Our own open is no other program's.
-    m_aheadWatch->readEvents();
+    m_parts.aheadWatch->readEvents();
     if (watched)
         m_ahead.restore(before);
     if (claim.failure)
@@ -113,7 +146,7 @@ void MachineLineKeeper::lookForOthers()
 {
     // Only a holder that stays refuses the line: a program that opens it
     // and closes it again at once, over and over, is no reader.
-    m_look.startStaying(deviceNameBytes(m_device), 0, [this](std::optional<qint64> opener) {
+    m_parts.look->startStaying(deviceNameBytes(m_device), 0, [this](std::optional<qint64> opener) {
         // A terminal program may hold the line with no lock at all; its
         // bytes and ours would be split between us. Root sees every such
         // holder, an ordinary user those of their own.
@@ -127,62 +160,50 @@ void MachineLineKeeper::lookForOthers()
 
 void MachineLineKeeper::keep()
 {
-    m_kept = true;
-    m_aheadWatch->stop();
+    m_parts.aheadWatch->stop();
     m_ahead.kept();
     m_aheadDevice.clear();
-    std::tie(m_lockFile, m_lockText) = ourLockFile(m_device);
-    m_watch->start(m_device, m_lockFile);
+    std::tie(m_lockFile, m_lockText) = ourLockFile(m_device, m_parts.lockFolders);
+    m_parts.watch->start(m_device, m_lockFile);
+    takeWhileKept(KeptKnowledge::Event::Kept);
 }
 
 void MachineLineKeeper::release()
 {
+    const bool wasKept = m_kept.state() != KeptKnowledge::State::NotKept;
     // Nobody else had the line when last looked, and no look is due.
-    const bool quiet = m_kept && m_toldOf == 0 && !m_look.isLooking() && !m_lookDue;
+    const bool quiet = m_kept.released();
     m_ahead.take(AheadKnowledge::Event::GivenUp);
-    m_look.cancel();
-    m_watch->stop();
-    m_pace->stop();
-    m_lookDue = false;
-    m_lastLook.invalidate();
+    m_parts.look->cancel();
+    m_parts.watch->stop();
+    m_parts.lookTimer->stop();
     m_held.release();
     ++m_claims; // an answer on its way is none
     m_lockFile.clear();
     m_lockText.clear();
-    m_toldOf = 0;
-    if (!m_kept)
+    if (!wasKept)
         return;
-    m_kept = false;
     // The line we held: watched from now on, it is known free if it was.
     m_aheadDevice = m_device;
-    m_ahead.released(quiet && m_aheadWatch->start(m_device, {}));
+    m_ahead.released(quiet && m_parts.aheadWatch->start(m_device, {}));
 }
 
 void MachineLineKeeper::lookAhead(const QString& device)
 {
-    if (m_kept || m_look.isLooking())
+    if (m_kept.state() != KeptKnowledge::State::NotKept || m_parts.look->isLooking())
         return;
     if (device == m_aheadDevice && !m_ahead.wantsLook())
         return;
     m_aheadDevice = device;
     m_ahead.unwatched();
     // Watched before the look, so that an open during it is not missed.
-    if (!m_aheadWatch->start(device, {}))
+    if (!m_parts.aheadWatch->start(device, {}))
         return;
     m_ahead.take(AheadKnowledge::Event::Watched);
-    m_look.start(deviceNameBytes(device),
-                 [this](std::optional<qint64> opener) { aheadLooked(opener); });
-}
-
-void MachineLineKeeper::aheadLooked(std::optional<qint64> opener)
-{
-    follow(m_ahead.take(opener ? AheadKnowledge::Event::AnsweredHeld
-                               : AheadKnowledge::Event::AnsweredFree));
-}
-
-void MachineLineKeeper::deviceTouchedAhead()
-{
-    follow(m_ahead.take(AheadKnowledge::Event::Touched));
+    m_parts.look->start(deviceNameBytes(device), [this](std::optional<qint64> opener) {
+        follow(m_ahead.take(opener ? AheadKnowledge::Event::AnsweredHeld
+                                   : AheadKnowledge::Event::AnsweredFree));
+    });
 }
 
 void MachineLineKeeper::follow(AheadKnowledge::Then then)
@@ -192,48 +213,42 @@ void MachineLineKeeper::follow(AheadKnowledge::Then then)
     case AheadKnowledge::Then::LookForClaim: lookForOthers(); break;
     // Nothing more to learn until the next look: a storm of opens wakes
     // nothing.
-    case AheadKnowledge::Then::PauseWatch: m_aheadWatch->pause(); break;
+    case AheadKnowledge::Then::PauseWatch: m_parts.aheadWatch->pause(); break;
     case AheadKnowledge::Then::TakeLineNow:
     case AheadKnowledge::Then::WaitForAnswer:
     case AheadKnowledge::Then::Nothing: break;
     }
 }
 
-void MachineLineKeeper::deviceTouchedWhileKept()
+void MachineLineKeeper::takeWhileKept(KeptKnowledge::Event event, qint64 opener)
 {
-    // The events wait in the kernel until the look that covers them.
-    m_watch->pause();
-    m_lookDue = true;
-    paceLook();
+    follow(m_kept.take(event, m_parts.lookTimer->now(), opener));
 }
 
-void MachineLineKeeper::paceLook()
+void MachineLineKeeper::follow(KeptKnowledge::Then then)
 {
-    if (!m_kept || !m_lookDue || m_look.isLooking() || m_pace->isActive())
-        return;
-    // At most one look per gap, and always one after the last open or
-    // close: however many come, the looks are never put off for good.
-    const qint64 since = m_lastLook.isValid() ? m_lastLook.elapsed() : kLookGap.count();
-    m_pace->start(std::chrono::milliseconds(qMax<qint64>(0, kLookGap.count() - since)));
-}
-
-void MachineLineKeeper::lookAgain()
-{
-    if (!m_kept)
-        return;
-    m_lookDue = false;
-    m_lastLook.start();
-    m_watch->resume();
-    m_look.startStaying(deviceNameBytes(m_device), m_toldOf, [this](std::optional<qint64> opener) {
-        if (opener.value_or(0) != m_toldOf) {
-            m_toldOf = opener.value_or(0);
-            if (opener)
-                Q_EMIT othersChanged(PortWarning{{}, LineGuard::holderOf(opener)});
-            else
-                Q_EMIT othersChanged(std::nullopt);
-        }
-        paceLook();
-    });
+    // The events wait until the look that covers them.
+    if (then.pauseWatch)
+        m_parts.watch->pause();
+    if (then.lookAgain) {
+        m_parts.watch->resume();
+        m_parts.look->startStaying(
+            deviceNameBytes(m_device), m_kept.toldOf(), [this](std::optional<qint64> opener) {
+                takeWhileKept(KeptKnowledge::Event::Answered, opener.value_or(0));
+            });
+    }
+    if (then.pace)
+        m_parts.lookTimer->start(*then.pace);
+    if (then.remakeLockFile)
+        remakeLockFile();
+    // Told last, when the keeper is done with its own parts.
+    switch (then.tell) {
+    case KeptKnowledge::Tell::Other:
+        Q_EMIT othersChanged(PortWarning{{}, LineGuard::holderOf(m_kept.toldOf())});
+        break;
+    case KeptKnowledge::Tell::None: Q_EMIT othersChanged(std::nullopt); break;
+    case KeptKnowledge::Tell::Nothing: break;
+    }
 }
 
 void MachineLineKeeper::remakeLockFile()

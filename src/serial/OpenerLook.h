@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "AbstractOpenerLook.h"
+
 #include <QObject>
 
 #include <atomic>
@@ -17,12 +18,10 @@
 // takes long, and the window must not wait for it. The answer comes back on
 // this object's thread; a look cancelled, replaced or outlived by this object
 // answers nothing.
-class OpenerLook : public QObject {
+class OpenerLook : public QObject, public AbstractOpenerLook {
     Q_OBJECT
 
 public:
-    using Done = std::function<void(std::optional<qint64> opener)>;
-
     // How a program that stays is told from one that opens and closes the
     // line at once: it still holds it at each of these checks after the look.
     static constexpr int kStayChecks = 5;
@@ -31,14 +30,10 @@ public:
     using QObject::QObject;
     ~OpenerLook() override { cancel(); }
 
-    // Looks for an opener of the device other than this process; a look under
-    // way is dropped.
-    void start(const QByteArray& device, Done done);
-    // Looks for an opener that stays: `preferred` (the one told of so far)
-    // if it does, else the first that does.
-    void startStaying(const QByteArray& device, qint64 preferred, Done done);
-    void cancel();
-    bool isLooking() const { return static_cast<bool>(m_done); }
+    void start(const QByteArray& device, Done done) override;
+    void startStaying(const QByteArray& device, qint64 preferred, Done done) override;
+    void cancel() override;
+    bool isLooking() const override { return static_cast<bool>(m_done); }
 
 private:
     // What the look's thread and this object share: the wish to stop, which

@@ -34,8 +34,7 @@ bool SerialComponent::setCommPort(int port)
     if (m_opening)
         setPortOpen(false);
     m_commPort = port;
-    // Looked at while the port is closed, the line can open at once later.
-    m_keeper->lookAhead(realDevicePath(device()));
+    lookAhead();
     return true;
 }
 
@@ -61,6 +60,20 @@ void SerialComponent::setPortConfiguration(const PortConfiguration& ports)
 {
     m_ports = ports;
     if (!portOpen() && !m_opening)
+        lookAhead();
+}
+
+void SerialComponent::holdLookAhead(bool held)
+{
+    m_lookAheadHeld = held;
+    if (!held && !portOpen() && !m_opening)
+        lookAhead();
+}
+
+void SerialComponent::lookAhead()
+{
+    // Looked at while the port is closed, the line can open at once later.
+    if (!m_lookAheadHeld)
         m_keeper->lookAhead(realDevicePath(device()));
 }
 

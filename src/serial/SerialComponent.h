@@ -65,6 +65,11 @@ public:
     // The device that the next open uses.
     QString device() const;
 
+    // Held, the keeper does not look ahead for the chosen line's holders
+    // while the port is closed; let again, it looks for the device of then.
+    // An open meanwhile looks for itself.
+    void holdLookAhead(bool held);
+
     // Where the lock files and the kernel's consoles are looked for.
     void setLinePlaces(const LinePlaces& places) { m_places = places; }
     // While the port is open: the other program that has opened the line
@@ -75,6 +80,7 @@ private:
     // The failures name the device of that open, even when COM n stands for
     // another one by now.
     void fail(PortFailure failure);
+    void lookAhead();
     void lookDone(const std::optional<PortFailure>& held);
     void othersChanged(const std::optional<PortWarning>& other);
     void closeLine();
@@ -94,4 +100,5 @@ private:
     bool m_opening = false; // the look before the open is under way
     std::optional<PortWarning> m_warning;
     bool m_closingOnError = false; // a close after a line error is on its way
+    bool m_lookAheadHeld = false;
 };

@@ -3,6 +3,7 @@
 #include "LineHolders.h"
 #include "PtyPair.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,25 +50,53 @@ struct Sender {
     }
 };
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The receiver without a window, as sorvaned and `sorvane --no-window` run
-// it: the same reception, the same record, the same ends.
+// it: the same reception, the same record, the same ends; sorvane hands
+// itself over to the sorvaned beside it, or, with none there, runs by itself.
 class TestSorvaned : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // sorvane with no sorvaned beside it: the same file in a folder of its
+    // own (a link would lead back to the build's).
+    void initTestCase()
+    {
+        QVERIFY(m_alone.isValid());
+        const QByteArray alone = QFile::encodeName(aloneSorvane());
+        QVERIFY(::link(SORVANE_PATH, alone.constData()) == 0 ||
+                QFile::copy(SORVANE_PATH, aloneSorvane()));
+    }
+
     void receivesAndEndsBySignal_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("name");       // in the system's process table
+        QTest::addColumn<bool>("windowsLibraries"); // Qt's GUI in its memory
         const QStringList none;
-        QTest::newRow("sorvaned, SIGTERM") << SORVANED_PATH << none << SIGTERM;
-        QTest::newRow("sorvaned, SIGINT (Ctrl-C)") << SORVANED_PATH << none << SIGINT;
-        QTest::newRow("sorvaned, SIGHUP (terminal closed)") << SORVANED_PATH << none << SIGHUP;
+        const QStringList noWindow{"--no-window"};
+        QTest::newRow("sorvaned, SIGTERM")
+            << SORVANED_PATH << none << SIGTERM << QByteArray("sorvaned") << false;
+        QTest::newRow("sorvaned, SIGINT (Ctrl-C)")
+            << SORVANED_PATH << none << SIGINT << QByteArray("sorvaned") << false;
+        QTest::newRow("sorvaned, SIGHUP (terminal closed)")
+            << SORVANED_PATH << none << SIGHUP << QByteArray("sorvaned") << false;
         QTest::newRow("sorvane --no-window, SIGTERM")
-            << SORVANE_PATH << QStringList{"--no-window"} << SIGTERM;
+            << SORVANE_PATH << noWindow << SIGTERM << QByteArray("sorvane") << false;
+        QTest::newRow("sorvane --no-window with Qt's options, SIGINT")
+            << SORVANE_PATH << QStringList{"-platform", "offscreen", "--no-window", "-reverse"}
+            << SIGINT << QByteArray("sorvane") << false;
+        QTest::newRow("sorvane --no-window, no sorvaned beside it, SIGTERM")
+            << aloneSorvane() << noWindow << SIGTERM << QByteArray("sorvane") << true;
     }
     // Reception starts at once on COM 1, the record goes to standard output,
     // and a signal ends it with status 0, the port closed and said so.
@@ -76,6 +105,8 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, options);
         QFETCH(int, signal);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, windowsLibraries);
         // A line whose number another user's ended program still locks opens
         // for nobody: then another sender, the first kept so that its number
         // is not given out again.
@@ -91,6 +122,10 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(receiver.out.contains(idle),
                                   (receiver.out + receiver.err).constData(), kPatienceMs);
         QVERIFY(holdsOpen(receiver.pid(), sender.device));
+        QCOMPARE(contentsOf(QStringLiteral("/proc/%1/comm").arg(receiver.pid())).trimmed(), name);
+        QCOMPARE(
+            contentsOf(QStringLiteral("/proc/%1/maps").arg(receiver.pid())).contains("libQt6Gui"),
+            windowsLibraries);
         QCOMPARE(::kill(pid_t(receiver.pid()), signal), 0);
         QCOMPARE(receiver.ended(), 0);
         const QList<QByteArray> changes = changesOf(receiver.out);
@@ -209,6 +244,11 @@ private Q_SLOTS:
         QVERIFY(!help.contains("--no-window"));
         QVERIFY(!help.contains("-platform"));
     }
+
+private:
+    QString aloneSorvane() const { return m_alone.filePath(QStringLiteral("sorvane")); }
+
+    QTemporaryDir m_alone{QStringLiteral(TEST_ROOM "/sorvane-alone-XXXXXX")};
 };
 
 QTEST_GUILESS_MAIN(TestSorvaned)

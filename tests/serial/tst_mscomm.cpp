@@ -362,6 +362,34 @@ private Q_SLOTS:
         QCOMPARE(fake.line->calls, QStringList());
     }
 
+    // While the window is first drawn the line is not looked at ahead; let
+    // again, the look is for the port chosen by then, and never for an open
+    // port, which looked for itself.
+    void lookAheadWaitsWhileHeld()
+    {
+        FakeLine fake;
+        fake.keeper->looksAhead.clear();
+        fake.comm.holdLookAhead(true);
+        fake.comm.setPortConfiguration({.com1 = PortChoice{"/nonexistent/ttyUSB0"},
+                                        .com2 = PortChoice{"/nonexistent/ttyUSB1"}});
+        QVERIFY(fake.comm.setCommPort(2));
+        QCOMPARE(fake.keeper->looksAhead, QStringList());
+        fake.comm.holdLookAhead(false);
+        QCOMPARE(fake.keeper->looksAhead, QStringList{"/nonexistent/ttyUSB1"});
+        QVERIFY(fake.comm.setCommPort(1));
+        QCOMPARE(fake.keeper->looksAhead,
+                 (QStringList{"/nonexistent/ttyUSB1", "/nonexistent/ttyUSB0"}));
+
+        FakeLine opened;
+        opened.comm.holdLookAhead(true);
+        opened.comm.setPortOpen(true);
+        QVERIFY(opened.comm.portOpen());
+        opened.keeper->looksAhead.clear();
+        opened.comm.holdLookAhead(false);
+        QCOMPARE(opened.keeper->looksAhead, QStringList());
+        QCOMPARE(opened.keeper->calls, (QStringList{"claim /nonexistent/ttyUSB0", "keep"}));
+    }
+
     void heldLineFoundByTheLookIsNeverTouched()
     {
         FakeLine fake;

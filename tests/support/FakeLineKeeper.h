@@ -14,6 +14,7 @@ public:
     using LineKeeper::LineKeeper;
 
     QStringList calls;
+    QStringList looksAhead;             // the devices looked at ahead, in turn
     std::optional<PortFailure> refusal; // the next claims fail so
     bool answersAtOnce = true;          // else the look waits for answer()
 
@@ -29,6 +30,7 @@ public:
         return std::nullopt;
     }
     void keep() override { calls << QStringLiteral("keep"); }
+    void lookAhead(const QString& device) override { looksAhead << device; }
     void release() override
     {
         calls << QStringLiteral("release");
