@@ -20,8 +20,8 @@ public:
     using QObject::QObject;
 
     // Takes the line (`name` as COM n gives it, `device` where it leads)
-    // without changing it, then looks for other programs that have it open:
-    // lookDone() tells, perhaps before this returns. A refusal known at once
+    // without changing it, then looks for other programs that have it open
+    // and keep it so: lookDone() tells, perhaps before this returns. A refusal known at once
     // is returned instead, and no lookDone() follows.
     virtual std::optional<PortFailure> claim(const QString& name, const QString& device,
                                              const LinePlaces& places) = 0;

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -87,6 +89,13 @@ bool ReceivedTextBox::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (isUserTouch(event->type()))
         putWholeIntoBox();
+    if (event->type() == QEvent::Paint && m_ownHints) {
+        if (FrontPainter::paints(*m_box) && m_box->style() == &m_style) {
+            m_painter.paint(*m_box, m_box->text());
+            return true;
+        }
+        leaveFrontPainter(); // and the box paints itself now
+    }
     switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::FontChange:
@@ -142,7 +151,29 @@ void ReceivedTextBox::putIntoBox(bool boxRepaints)
     const bool hold = !boxRepaints && m_box->updatesEnabled();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    // A front only is painted by m_painter: the box need not lay it out.
+    const bool painted = m_partOf && m_box->style() == &m_style;
+    if (painted && !m_ownHints) {
+        m_ownHints = m_box->inputMethodHints();
+        m_box->setEchoMode(QLineEdit::NoEcho);
+    }
     m_teller.put(text);
+    const bool left = m_ownHints && !(painted && FrontPainter::paints(*m_box));
+    if (left)
+        leaveFrontPainter();
     if (hold)
         m_box->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (left && boxRepaints) {
+        // The box places its line where it paints it, and a click or an
+        // input method finds the characters by that place: paint it now,
+        // out of sight, as it would have painted the front itself.
+        QPixmap unseen(1, 1);
+        m_box->render(&unseen, {}, QRegion(0, 0, 1, 1));
+    }
+}
+
+void ReceivedTextBox::leaveFrontPainter()
+{
+    m_box->setEchoMode(QLineEdit::Normal);
+    m_box->setInputMethodHints(*std::exchange(m_ownHints, std::nullopt));
 }

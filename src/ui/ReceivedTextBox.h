@@ -2,6 +2,7 @@
 
 #include "BoxTextTeller.h"
 #include "CachedPanelStyle.h"
+#include "FrontPainter.h"
 #include "TextFront.h"
 
 #include <QAccessible>
@@ -36,6 +37,9 @@ class QLineEdit;
 // character past its edge costs as much as one in view. Only the text area
 // is repainted; the panel under the text, which never changes, is drawn from
 // a picture that covers the whole box, so the window paints nothing under it.
+// While the box holds only a front, it lays nothing out itself (it echoes
+// nothing) and FrontPainter paints it as it would paint itself, laying the
+// text out once instead of twice.
 class ReceivedTextBox : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
 
@@ -70,6 +74,9 @@ private:
     void putIntoBox(bool boxRepaints);
     // The user or a screen reader comes to the box: it holds the whole text.
     void putWholeIntoBox();
+    // The box paints itself again, its text laid out and its line placed as
+    // if it had painted every show itself.
+    void leaveFrontPainter();
 
     QLineEdit* m_box;
     CachedPanelStyle m_style;
@@ -79,6 +86,8 @@ private:
     std::optional<QString> m_waiting; // newer than what the box holds
     std::optional<QString> m_partOf;  // the whole, when the box holds its front only
     std::optional<TextFront> m_front; // for the box's font
+    FrontPainter m_painter;
+    std::optional<Qt::InputMethodHints> m_ownHints; // the box's own, while m_painter paints it
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;
     QTimer m_lateShow;
     std::optional<std::pair<QSize, QRect>> m_textArea; // for a box of that size

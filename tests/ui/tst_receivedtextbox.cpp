@@ -1,3 +1,4 @@
+#include "FormTable.h"
 #include "ReceivedTextBox.h"
 
 #include <QAccessible>
@@ -226,42 +227,77 @@ private Q_SLOTS:
 
     // Given only the front of a long text that it can show, the box looks
     // exactly as a box holding the whole text, whatever the characters and
-    // however far the text reaches past the edge. A character of another
-    // font behind the front may move the line: then the box takes it whole,
-    // so whether every byte value is cut depends on the font.
+    // however far the text reaches past the edge, also in the form's font,
+    // laid out without shaping and with no other face, and set right as
+    // the form sets it. A character of another font behind the front may
+    // move the line: then the box takes it whole, so whether every byte
+    // value is cut depends on the font.
     void frontLooksAsTheWholeText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<bool>>("frontOnly");
+        QTest::addColumn<bool>("formFont");
+        QTest::addColumn<Qt::Alignment>("alignment");
         QString telegrams; // every lamp in turn, newest first, as at the bound
         for (const char command : QByteArray("FPZd").repeated(24))
             telegrams += QString(QChar(command)) + QChar(0x16);
         QString everyByte;
         for (int code = 0; code < 256; ++code)
             everyByte += QChar(char16_t(code));
-        QTest::newRow("telegrams") << telegrams << std::optional(true);
-        QTest::newRow("every byte value") << everyByte << std::optional<bool>();
-        QTest::newRow("wide letters") << QString(192, 'W') << std::optional(true);
-        QTest::newRow("narrow letters") << QString(192, 'i') << std::optional(true);
-        QTest::newRow("kerned pairs") << QString("AVTaWaLTYo").repeated(20) << std::optional(true);
-        QTest::newRow("accented letters")
-            << QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14) << std::optional(true);
-        QTest::newRow("control characters")
-            << (QString(96, QChar(0x16)) + QString(96, 'x')) << std::optional(true);
+        QString noFace; // control characters of the upper half: no face draws them
+        for (int code = 0x80; code < 0xa0; ++code)
+            noFace += QChar(char16_t(code));
+        const struct {
+            const char* name;
+            QString text;
+            std::optional<bool> frontOnly;
+        } texts[] = {
+            {"telegrams", telegrams, true},
+            {"every byte value", everyByte, std::nullopt},
+            {"wide letters", QString(192, 'W'), true},
+            {"narrow letters", QString(192, 'i'), true},
+            {"kerned pairs", QString("AVTaWaLTYo").repeated(20), true},
+            {"accented letters", QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14), std::nullopt},
+            {"tall and deep letters apart and together",
+             QString(150, 'x') + '_' + QString(20, 'x') + QChar(0xc5) + QString(150, 'x'), true},
+            {"control characters", QString(96, QChar(0x16)) + QString(96, 'x'), true},
+            {"characters no face has", noFace.repeated(6), std::nullopt},
+            {"tabs among letters", QString("ab\tcd\t\tef").repeated(16), std::nullopt},
+            {"one character", QString("F"), false},
+        };
+        for (const bool formFont : {false, true})
+            for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight})
+                for (const auto& [name, text, frontOnly] : texts)
+                    QTest::addRow("%s, %s, %s", name, formFont ? "form's font" : "own font",
+                                  alignment == Qt::AlignLeft ? "left" : "right")
+                        << text << (formFont ? std::optional<bool>() : frontOnly) << formFont
+                        << alignment;
     }
     void frontLooksAsTheWholeText()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<bool>, frontOnly);
+        QFETCH(bool, formFont);
+        QFETCH(Qt::Alignment, alignment);
         Window w;
+        if (formFont) {
+            QFont font(QString::fromLatin1(form::kFontFamily));
+            font.setStyleHint(QFont::SansSerif);
+            font.setPointSizeF(form::kFontPoints);
+            font.setStyleStrategy(
+                QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
+            w.box->setFont(font);
+        }
+        w.box->setAlignment(alignment | Qt::AlignVCenter);
         ReceivedTextBox received(w.box, 0ms); // every change shown at once
         QLineEdit whole(&w.window);
-        CachedPanelStyle style(w.box->style()->name());
+        CachedPanelStyle style(w.box->style()->name()); // the same picture of the panel
         whole.setStyle(&style);
         whole.setAttribute(Qt::WA_OpaquePaintEvent);
         whole.setFocusPolicy(Qt::NoFocus);
         whole.setGeometry(w.box->geometry().translated(0, 60));
         whole.setAlignment(w.box->alignment());
+        whole.setFont(w.box->font());
         whole.show();
         for (qsizetype length = 1; length <= text.size(); ++length) {
             const QString shown = text.left(length);
@@ -276,6 +312,78 @@ private Q_SLOTS:
         if (frontOnly)
             QCOMPARE(w.box->text().size() < text.size(), *frontOnly);
         QVERIFY(text.startsWith(w.box->text()));
+        // Holding a front, the box lays nothing out itself.
+        const bool front = w.box->text().size() < text.size();
+        QCOMPARE(w.box->echoMode(), front ? QLineEdit::NoEcho : QLineEdit::Normal);
+        received.show(QString());
+        QCOMPARE(w.box->echoMode(), QLineEdit::Normal);
+        whole.clear();
+        QCOMPARE(w.box->grab().toImage(), whole.grab().toImage());
+    }
+
+    // In the form's font a text of letters that stand tall and letters that
+    // reach deep stands a pixel taller than either, and the box centres its
+    // line by that: fronts of other characters, one after the other, stand
+    // where the box itself puts them.
+    void changingFrontsLookAsTheWholeText()
+    {
+        QFont font(QString::fromLatin1(form::kFontFamily));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(form::kFontPoints);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
+        for (const int height : {24, 25}) { // either pixel left over above the line
+            Window w;
+            w.box->setFont(font);
+            w.box->resize(w.box->width(), height);
+            ReceivedTextBox received(w.box, 0ms);
+            QLineEdit whole(&w.window);
+            CachedPanelStyle style(w.box->style()->name());
+            whole.setStyle(&style);
+            whole.setAttribute(Qt::WA_OpaquePaintEvent);
+            whole.setFocusPolicy(Qt::NoFocus);
+            whole.setGeometry(w.box->geometry().translated(0, 60));
+            whole.setFont(font);
+            whole.show();
+            const QString rest(300, 'x');
+            for (const QString& front :
+                 {QString(), QString(QChar(0xc5)), QString("_"), QString(QChar(0xc5)) + "_",
+                  QString("|") + QChar(0xc0), QString("x")}) {
+                const QString text = front + rest;
+                received.show(text);
+                QVERIFY(w.box->text().size() < text.size());
+                whole.setText(text);
+                whole.setCursorPosition(0);
+                QVERIFY2(w.box->grab().toImage() == whole.grab().toImage(), qPrintable(front));
+            }
+        }
+    }
+
+    // A click falls on the character under it, also when the box held a
+    // front painted for it after the user had scrolled its whole text.
+    void aClickFindsTheCharacterUnderIt()
+    {
+        Window w(Qt::StrongFocus);
+        ReceivedTextBox received(w.box, 0ms);
+        received.show(QString("0123456789").repeated(19) + "ab");
+        QTest::keyClick(w.box, Qt::Key_End); // the box scrolls to the far end
+        const QPoint rightEdge(w.box->width() - 4, w.box->height() / 2);
+        QTRY_VERIFY(w.box->cursorPositionAt(rightEdge) > w.box->text().size() - 10);
+        w.button->setFocus();
+        QTRY_VERIFY(w.button->hasFocus());
+        const QString text = QString("abcdefghij").repeated(19) + "yz";
+        received.show(text);
+        QVERIFY(w.box->text().size() < text.size()); // its front, painted for it
+
+        QLineEdit plain(&w.window); // the same text, never scrolled
+        plain.setGeometry(w.box->geometry().translated(0, 60));
+        plain.setText(text);
+        plain.setCursorPosition(0);
+        plain.grab();
+        const QPoint at(w.box->width() / 3, w.box->height() / 2);
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, at);
+        QCOMPARE(w.box->text(), text);
+        QCOMPARE(w.box->cursorPosition(), plain.cursorPositionAt(at));
+        QVERIFY(w.box->cursorPosition() > 0);
     }
 
     // The whole text comes into the box as soon as the user or a screen

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <array>
+#include <map>
+
+class QLineEdit;
+
+// Paints a line edit that nobody is at (no focus, no selection, its cursor
+// in front, written left to right) pixel for pixel as the line edit paints
+// itself, with its text laid out only once.
+//
+// Painting, a line edit lays out and shapes its whole text a second time
+// to find how tall its glyphs stand, and centres the line by that; the box
+// also lays its text out whenever it takes one. Here the text is laid out
+// once, with the very options the line edit uses, and drawn at the very
+// place; for a font laid out without shaping, the line's height is measured
+// once for the characters a text holds, not for every text.
+class FrontPainter {
+public:
+    // Whether `box` is one that this paints as it would paint itself.
+    static bool paints(const QLineEdit& box);
+
+    // Paints `box`, within its Paint event, as holding `text`.
+    void paint(QLineEdit& box, const QString& text);
+
+private:
+    // The height the line edit centres its line by, for `text` in its font.
+    int lineHeight(const QLineEdit& box, const QString& text);
+
+    QFont m_font;                                    // of the laid-out text and the heights
+    std::map<std::array<quint64, 4>, int> m_heights; // in that font, by the characters a text holds
+    QString m_laidOut;                               // the text of m_layout
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    QTextLayout m_layout;
+    int m_ascent = 0;
+};
