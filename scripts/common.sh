@@ -54,7 +54,7 @@ SORVANE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream procps
 # MinGW cross compiler, Qt's host tools, the installer's compiler, wine, and
 # an X display with a tool that finds the window on it.
 SORVANE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 xvfb
-    xdotool icoutils python3)
+    xdotool icoutils python3 mosquitto mosquitto-clients)
 
 # ensure_packages PKG...: installs those that are not installed yet. Its own
 # words and apt's go to standard error: standard output is the program's.

@@ -1,13 +1,8 @@
 #include "Credentials.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "CredentialsFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -60,39 +55,8 @@ std::variant<Credentials, QString> Credentials::parse(const QString& text, const
 
 std::variant<Credentials, QString> Credentials::read(const QString& path)
 {
-    // Looked at through the descriptor it is read from, so that what is
-    // checked is what is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return cannotUse(path, tr("il file non esiste"));
-        if (error == EACCES)
-            return cannotUse(path, tr("permesso negato"));
-        return cannotUse(path, QString::fromLocal8Bit(std::strerror(error)));
-    }
-    struct stat status {};
-    QByteArray bytes;
-    QString problem;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        problem = cannotUse(path, tr("non è un file normale"));
-    else if (status.st_mode & (S_IRGRP | S_IROTH))
-        problem = cannotUse(path, tr("altri utenti possono leggerlo (permessi %1); va reso "
-                                     "leggibile dal solo proprietario: chmod 600 %2")
-                                      .arg(status.st_mode & 0777, 4, 8, QLatin1Char('0'))
-                                      .arg(path));
-    else if (status.st_size > kMostBytes)
-        problem = cannotUse(path, tr("è troppo grande per essere un file di credenziali"));
-    else {
-        bytes.resize(qsizetype(status.st_size));
-        const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
-        if (got < 0)
-            problem = cannotUse(path, QString::fromLocal8Bit(std::strerror(errno)));
-        else
-            bytes.truncate(got);
-    }
-    ::close(fd);
-    if (!problem.isEmpty())
-        return problem;
-    return parse(QString::fromUtf8(bytes), path);
+    const auto bytes = readCredentialsFile(path, kMostBytes);
+    if (const QString* problem = std::get_if<QString>(&bytes))
+        return cannotUse(path, *problem);
+    return parse(QString::fromUtf8(std::get<QByteArray>(bytes)), path);
 }

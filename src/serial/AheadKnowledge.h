@@ -39,10 +39,11 @@
 //     touched                  -> Touched            pause the watch
 //     claim                    -> Touched            look for the claim
 //
-// Besides: while the port is kept open nothing of this holds (Unwatched);
-// when it lets go of the line it kept, the device is Free if nobody came
-// meanwhile and it is watched from then on, else Touched. Our own open
-// touches the line too: the keeper puts back the state from before it.
+// Besides: while the port is kept open nothing of this holds (Unwatched;
+// KeptKnowledge knows then); when it lets go of the line it kept, the device
+// is Free if nobody came meanwhile and it is watched from then on, else
+// Touched. Our own open touches the line too: the keeper puts back the state
+// from before it.
 class AheadKnowledge {
 public:
     enum class State { Unwatched, Looking, ClaimWaits, ClaimWaitsStale, Free, Touched };

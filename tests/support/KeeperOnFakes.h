@@ -9,11 +9,7 @@
 #include <memory>
 #include <utility>
 
-// The line's keeper itself, on parts that the test plays: each part writes
-// down in one log what the keeper asks of it ("ahead watch paused", "look
-// for one that stays on /dev/fake0", "pace 400 ms"), and the keeper's news
-// go there too ("done: free", "told of 4242"); the watches see, the look
-// answers and the pacing timer runs out when the test says.
+// The parts of the line's keeper, as a test plays them.
 namespace keeperfakes {
 
 // A watch whose events come when the test makes them: at once while it
@@ -176,6 +172,11 @@ private:
 
 } // namespace keeperfakes
 
+// The line's keeper itself, on parts that the test plays: each part writes
+// down in one log what the keeper asks of it ("ahead watch paused", "look
+// for one that stays on /dev/fake0", "pace 400 ms"), and the keeper's news
+// go there too ("done: free", "told of 4242"); the watches see, the look
+// answers and the pacing timer runs out when the test says.
 struct KeeperOnFakes {
     QStringList log;
     keeperfakes::FakeLineWatch* watch = nullptr;      // while kept

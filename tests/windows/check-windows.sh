@@ -7,6 +7,9 @@
 # script holds. The window must come up, COM 1 (and COM 12, two digits) must
 # open at 300 bit/s 8N1, a COM port that is not there must be refused with its
 # reason on the standard error output, and "Esci" must end it with status 0.
+# Built with the libmosquitto for Windows in ../shared/windows, the program
+# must publish its panel to a mosquitto on 127.0.0.1, and refuse a credentials
+# file that others may read.
 #
 # Every wine process runs inside in-private-dev, whose /dev holds none of the
 # machine's serial ports: outside it wine gives COM1 to /dev/ttyS0, which may
@@ -35,14 +38,26 @@ ensure_packages "${SORVANE_PACKAGES[@]}" "${SORVANE_WINDOWS_PACKAGES[@]}"
 # The Qt for Windows, unpacked into the build's own folder when it is not
 # there yet or the tarball is newer.
 build=$root/build-windows
-tarball=$shared/qt-mingw.tar.xz
-if [ ! -f "$build/qt.unpacked" ] || [ "$tarball" -nt "$build/qt.unpacked" ]; then
-    rm -rf "$build/qt"
-    mkdir -p "$build"
-    tar -xJf "$tarball" -C "$build"
-    touch "$build/qt.unpacked"
-fi
+# unpacked NAME: ../shared/windows/NAME-mingw.tar.xz unpacked into the build's
+# folder as NAME, when it is not there yet or the tarball is newer.
+unpacked() {
+    local tarball=$shared/$1-mingw.tar.xz
+    if [ ! -f "$build/$1.unpacked" ] || [ "$tarball" -nt "$build/$1.unpacked" ]; then
+        rm -rf "${build:?}/$1"
+        mkdir -p "$build"
+        tar -xJf "$tarball" -C "$build"
+        touch "$build/$1.unpacked"
+    fi
+}
+unpacked qt
 export SORVANE_WINDOWS_QT=$build/qt
+# The broker's library, where this folder has one: the program publishes.
+mqtt=
+if [ -f "$shared/mosquitto-mingw.tar.xz" ]; then
+    unpacked mosquitto
+    export SORVANE_WINDOWS_MOSQUITTO=$build/mosquitto
+    mqtt=yes
+fi
 
 cd "$root"
 cmake --preset windows >/dev/null
@@ -128,7 +143,8 @@ LC_ALL=C.UTF-8 in_private wine "$installer" /S /DESKTOP || fail "the installer f
 folder="$WINEPREFIX/drive_c/Program Files/Sorvane"
 for file in sorvane.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6SerialPort.dll \
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll imageformats/qico.dll LICENSE.txt Qt-LICENCE.txt; do
+    styles/qwindowsvistastyle.dll imageformats/qico.dll LICENSE.txt Qt-LICENCE.txt \
+    ${mqtt:+mosquitto.dll libssl-3-x64.dll libcrypto-3-x64.dll licences/mosquitto/LICENSE.txt licences/openssl/LICENSE.txt}; do
     [ -f "$folder/$file" ] || fail "the installer put no $file in $folder"
 done
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvane"
@@ -246,14 +262,59 @@ cat "$work/missing.err"
 press_quit
 echo "PASS: a COM port that is not there is refused with its reason"
 
-# Built without a libmosquitto for Windows, the program says so of --mqtt and
-# ends, before any window or port.
-links_checked
-status=0
-in_private wine "$program" --mqtt mqtt://127.0.0.1 >"$work/mqtt.out" 2>"$work/mqtt.err" || status=$?
-[ "$status" = 2 ] || fail "--mqtt without MQTT ended with status $status: $(cat "$work/mqtt.err")"
-grep -q 'has no MQTT' "$work/mqtt.err" || fail "--mqtt without MQTT said: $(cat "$work/mqtt.err")"
-echo "PASS: a build without MQTT refuses --mqtt in one line, with status 2"
+if [ -n "$mqtt" ]; then
+    # The panel on a broker of this machine, as a Windows user's program
+    # reaches one: online once it runs, the port closed until "Ricevi i dati".
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    printf 'listener %s 127.0.0.1\nallow_anonymous true\nlog_dest stderr\n' "$port" >"$work/mosquitto.conf"
+    [ "$(id -u)" -ne 0 ] || printf 'user root\n' >>"$work/mosquitto.conf"
+    mosquitto -c "$work/mosquitto.conf" >"$work/mosquitto.log" 2>&1 &
+    holders+=($!)
+    until_true 10 mosquitto_pub -h 127.0.0.1 -p "$port" -t ready -n 2>/dev/null || fail "mosquitto: $(cat "$work/mosquitto.log")"
+    retained() { timeout 5 mosquitto_sub -h 127.0.0.1 -p "$port" -t "sorvane/+/$1" -C 1 -W 3 2>/dev/null; }
+    hold_pty broker
+    ln -sf "$pty" "$WINEPREFIX/dosdevices/com1"
+    start broker --mqtt "mqtt://127.0.0.1:$port"
+    online() { [ "$(retained status)" = online ]; }
+    until_true 30 online || fail "the program is not online on the broker: $(cat "$work/broker.err")"
+    [ "$(retained port)" = closed ] || fail "the port is not closed on the broker: $(retained port)"
+    press_receive
+    opened() { [ "$(retained port)" = open ]; }
+    until_true 20 opened || fail "the open port is not on the broker: $(cat "$work/broker.err")"
+    press_quit
+    offline() { [ "$(retained status)" = offline ]; }
+    until_true 10 offline || fail "the program left the broker without saying offline"
+    echo "PASS: the panel is on the broker: online, the port closed and then open, offline after Esci"
+
+    # A credentials file that others may read is refused before anything
+    # starts, by what Windows says of who may read it.
+    printf 'username = panel\npassword = secret\n' >"$WINEPREFIX/drive_c/credentials.txt"
+    chmod 604 "$WINEPREFIX/drive_c/credentials.txt"
+    links_checked
+    status=0
+    in_private wine "$program" --mqtt "mqtt://127.0.0.1:$port" --mqtt-credentials 'C:\credentials.txt' \
+        >"$work/credentials.out" 2>"$work/credentials.err" || status=$?
+    [ "$status" = 2 ] || fail "a credentials file others may read ended with status $status: $(cat "$work/credentials.err")"
+    grep -q 'altri utenti possono leggerlo' "$work/credentials.err" ||
+        fail "a credentials file others may read was refused as: $(cat "$work/credentials.err")"
+    iconv -f cp1252 -t utf-8 "$work/credentials.err" # the system's code page, as wine has it
+    # Readable by its owner alone, it logs the program in (the last status
+    # said offline, after Esci above).
+    chmod 600 "$WINEPREFIX/drive_c/credentials.txt"
+    start private --mqtt "mqtt://127.0.0.1:$port" --mqtt-credentials 'C:\credentials.txt'
+    until_true 30 online || fail "with a private credentials file, not online: $(cat "$work/private.err")"
+    press_quit
+    echo "PASS: a credentials file that others may read is refused with status 2; one of its owner's alone is used"
+else
+    # Built without a libmosquitto for Windows, the program says so of --mqtt
+    # and ends, before any window or port.
+    links_checked
+    status=0
+    in_private wine "$program" --mqtt mqtt://127.0.0.1 >"$work/mqtt.out" 2>"$work/mqtt.err" || status=$?
+    [ "$status" = 2 ] || fail "--mqtt without MQTT ended with status $status: $(cat "$work/mqtt.err")"
+    grep -q 'has no MQTT' "$work/mqtt.err" || fail "--mqtt without MQTT said: $(cat "$work/mqtt.err")"
+    echo "PASS: a build without MQTT refuses --mqtt in one line, with status 2"
+fi
 
 # The uninstaller takes the program, Qt and the Start menu's entry away.
 in_private wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed under wine"
