@@ -36,6 +36,9 @@ QString shownText(const QString& text)
     return shown;
 }
 
+// Characters laid out past the guess, and more each time it falls short.
+constexpr qsizetype kBeyondGuess = 4;
+
 // How many heights are kept, each for the characters a text holds.
 constexpr std::size_t kHeightsKept = 64;
 
@@ -72,28 +75,61 @@ int FrontPainter::lineHeight(const QLineEdit& box, const QString& text)
     return m_heights[held] = measured();
 }
 
+void FrontPainter::layOut(const QString& text, qsizetype count)
+{
+    m_layout.setFont(m_font);
+    m_layout.setCacheEnabled(true);
+    m_layout.setText(shownText(text.left(count)));
+    QTextOption option = m_layout.textOption();
+    option.setTextDirection(m_direction);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_layout.setTextOption(option);
+    m_layout.clearLayout();
+    m_layout.beginLayout();
+    const QTextLine line = m_layout.createLine();
+    m_layout.endLayout();
+    m_ascent = qRound(line.ascent());
+    m_laidOutCount = count;
+}
+
+void FrontPainter::layOutReaching(const QString& text, qreal reach)
+{
+    // Laid out without shaping and in one face, a character stands where
+    // the ones before it put it, whatever follows; and none stands left of
+    // the one before it. So the characters up to the first that starts
+    // past the edge draw just what the whole text draws: the count is
+    // guessed from their advances and checked on the layout.
+    const bool ownPlaces = (m_font.styleStrategy() & QFont::PreferNoShaping) &&
+                           (m_font.styleStrategy() & QFont::NoFontMerging);
+    qsizetype count = text.size();
+    if (ownPlaces) {
+        if (!m_advances) {
+            const QFontMetricsF metrics(m_font);
+            m_advances.emplace();
+            for (int code = 0; code < 256; ++code)
+                (*m_advances)[code] = metrics.horizontalAdvance(shownText(QChar(char16_t(code))));
+        }
+        qreal reached = 0;
+        count = 0;
+        while (count < text.size() && reached <= reach)
+            reached += (*m_advances)[text.at(count++).unicode() & 0xff];
+        count = std::min(text.size(), count + kBeyondGuess);
+    }
+    for (;;) {
+        layOut(text, count);
+        if (count == text.size() || m_layout.lineAt(0).cursorToX(int(count - 1)) > reach)
+            return;
+        count = std::min(text.size(), count + kBeyondGuess);
+    }
+}
+
 void FrontPainter::paint(QLineEdit& box, const QString& text)
 {
     if (box.font() != m_font) {
         m_font = box.font();
         m_heights.clear();
+        m_advances.reset();
         m_laidOut.clear();
-    }
-    if (text != m_laidOut || box.layoutDirection() != m_direction || m_laidOut.isNull()) {
-        m_laidOut = text;
-        m_direction = box.layoutDirection();
-        m_layout.setFont(m_font);
-        m_layout.setCacheEnabled(true);
-        m_layout.setText(shownText(text));
-        QTextOption option = m_layout.textOption();
-        option.setTextDirection(m_direction);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_layout.setTextOption(option);
-        m_layout.clearLayout();
-        m_layout.beginLayout();
-        const QTextLine line = m_layout.createLine();
-        m_layout.endLayout();
-        m_ascent = qRound(line.ascent());
     }
 
     QPainter painter(&box);
@@ -103,6 +139,18 @@ void FrontPainter::paint(QLineEdit& box, const QString& text)
                                ->subElementRect(QStyle::SE_LineEditContents, &panel, &box)
                                .marginsRemoved(box.textMargins());
     painter.setClipRect(contents);
+
+    // How far from the line's start a glyph may start and still show: its
+    // ink may begin left of where it starts, and on a fraction of a pixel.
+    const qreal reach = contents.width() - kHorizontalMargin -
+                        std::min<qreal>(0, QFontMetricsF(m_font).minLeftBearing()) + 2;
+    if (text != m_laidOut || box.layoutDirection() != m_direction || reach != m_reach ||
+        m_laidOut.isNull()) {
+        m_laidOut = text;
+        m_direction = box.layoutDirection();
+        m_reach = reach;
+        layOutReaching(text, reach);
+    }
 
     const QFontMetrics metrics = box.fontMetrics();
     const int height = lineHeight(box, text);
@@ -114,15 +162,18 @@ void FrontPainter::paint(QLineEdit& box, const QString& text)
     default: top = contents.y() + (contents.height() - height + 1) / 2; break;
     }
     // With the cursor in front, a text wider than the line starts at its
-    // left edge; a narrower one stands where the alignment puts it.
+    // left edge (as one laid out only in part is); a narrower one stands
+    // where the alignment puts it.
     const int lineWidth = contents.width() - 2 * kHorizontalMargin;
-    const int widthUsed = qRound(m_layout.lineAt(0).naturalTextWidth()) + 1;
     int scroll = 0;
-    if (widthUsed <= lineWidth) {
-        switch (alignment & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
-        case Qt::AlignRight: scroll = widthUsed - lineWidth + 1; break;
-        case Qt::AlignHCenter: scroll = (widthUsed - lineWidth) / 2; break;
-        default: break;
+    if (m_laidOutCount == text.size()) {
+        const int widthUsed = qRound(m_layout.lineAt(0).naturalTextWidth()) + 1;
+        if (widthUsed <= lineWidth) {
+            switch (alignment & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
+            case Qt::AlignRight: scroll = widthUsed - lineWidth + 1; break;
+            case Qt::AlignHCenter: scroll = (widthUsed - lineWidth) / 2; break;
+            default: break;
+            }
         }
     }
     // The baseline where the line edit keeps it, whatever fonts the line holds.
