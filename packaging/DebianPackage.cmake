@@ -50,6 +50,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libmosquitto is loaded when a broker is asked for, so the shared libraries
+# the programs link do not name it.
+set(CPACK_DEBIAN_RECEIVER_PACKAGE_DEPENDS "libmosquitto1 (>= 2.0)")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "libmosquitto1 (>= 2.0)")
 # Qt's Wayland platform, so that the window is a Wayland one on a Wayland
 # desktop. Recommended rather than required: without it the window still
 # shows there through XWayland, and on X11 it is not needed at all.

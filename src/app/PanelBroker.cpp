@@ -43,6 +43,10 @@ std::optional<PanelBroker> PanelBroker::check(const Configuration& configuration
         messages.say(*problem);
         return std::nullopt;
     }
+    if (const auto why = Publishing::cannotPublish()) {
+        messages.say(*why);
+        return std::nullopt;
+    }
     parts->settings = std::get<PublishSettings>(settings);
     return PanelBroker(std::move(parts));
 #else

@@ -1,13 +1,19 @@
 #include "BrokerLink.h"
 
-#include <QFile>
+#include "Mosquitto.h"
 
-#include <mosquitto.h>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
+// libmosquitto, loaded when the broker was asked for.
+const Mosquitto& lib()
+{
+    return *Mosquitto::library();
+}
 
 QByteArray bytes(const QString& text)
 {
@@ -21,37 +27,38 @@ BrokerLink::BrokerLink(Settings settings, QObject* parent)
 {
     // A clean session: nothing of an earlier run is owed to this one, and the
     // whole state is published at every connection.
-    m_mosquitto = mosquitto_new(nullptr, true, this);
-    mosquitto_connect_callback_set(m_mosquitto, &BrokerLink::onConnect);
-    mosquitto_publish_callback_set(m_mosquitto, &BrokerLink::onPublish);
-    mosquitto_log_callback_set(m_mosquitto, &BrokerLink::onLog);
+    m_mosquitto = lib().mosquitto_new(nullptr, true, this);
+    lib().mosquitto_connect_callback_set(m_mosquitto, &BrokerLink::onConnect);
+    lib().mosquitto_publish_callback_set(m_mosquitto, &BrokerLink::onPublish);
+    lib().mosquitto_log_callback_set(m_mosquitto, &BrokerLink::onLog);
     if (!m_settings.willTopic.isEmpty())
-        mosquitto_will_set(m_mosquitto, bytes(m_settings.willTopic).constData(),
-                           int(m_settings.willPayload.size()), m_settings.willPayload.constData(),
-                           1, true);
+        lib().mosquitto_will_set(m_mosquitto, bytes(m_settings.willTopic).constData(),
+                                 int(m_settings.willPayload.size()),
+                                 m_settings.willPayload.constData(), 1, true);
     if (m_settings.credentials) {
         const QByteArray password = bytes(m_settings.credentials->password);
-        mosquitto_username_pw_set(m_mosquitto, bytes(m_settings.credentials->username).constData(),
-                                  password.isEmpty() ? nullptr : password.constData());
+        lib().mosquitto_username_pw_set(m_mosquitto,
+                                        bytes(m_settings.credentials->username).constData(),
+                                        password.isEmpty() ? nullptr : password.constData());
     }
     if (m_settings.url.tls) {
         if (m_settings.caFile.isEmpty())
-            mosquitto_int_option(m_mosquitto, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+            lib().mosquitto_int_option(m_mosquitto, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
         else
-            mosquitto_tls_set(m_mosquitto, QFile::encodeName(m_settings.caFile).constData(),
-                              nullptr, nullptr, nullptr, nullptr);
+            lib().mosquitto_tls_set(m_mosquitto, QFile::encodeName(m_settings.caFile).constData(),
+                                    nullptr, nullptr, nullptr, nullptr);
     }
     // The panel's changes go out as they come, not gathered by the system.
-    mosquitto_int_option(m_mosquitto, MOSQ_OPT_TCP_NODELAY, 1);
+    lib().mosquitto_int_option(m_mosquitto, MOSQ_OPT_TCP_NODELAY, 1);
     m_housekeeping.setInterval(std::chrono::seconds(1));
     connect(&m_housekeeping, &QTimer::timeout, this,
-            [this] { settle(mosquitto_loop_misc(m_mosquitto)); });
+            [this] { settle(lib().mosquitto_loop_misc(m_mosquitto)); });
 }
 
 BrokerLink::~BrokerLink()
 {
     dropSocket();
-    mosquitto_destroy(m_mosquitto);
+    lib().mosquitto_destroy(m_mosquitto);
 }
 
 void BrokerLink::connectToBroker()
@@ -66,8 +73,8 @@ void BrokerLink::connectToBroker()
     // The name is resolved here, which is why the link has a thread of its
     // own; the socket then connects without waiting.
     const int result =
-        mosquitto_connect_async(m_mosquitto, bytes(m_settings.url.host).constData(),
-                                m_settings.url.port, int(m_settings.keepAlive.count()));
+        lib().mosquitto_connect_async(m_mosquitto, bytes(m_settings.url.host).constData(),
+                                      m_settings.url.port, int(m_settings.keepAlive.count()));
     const int error = errno;
     if (result != MOSQ_ERR_SUCCESS) {
         Q_EMIT failed(problemOf(result, error));
@@ -82,8 +89,9 @@ bool BrokerLink::publish(const QString& topic, const QByteArray& payload, bool r
     if (!m_connected)
         return false;
     int id = 0;
-    const int result = mosquitto_publish(m_mosquitto, &id, bytes(topic).constData(),
-                                         int(payload.size()), payload.constData(), 1, retained);
+    const int result =
+        lib().mosquitto_publish(m_mosquitto, &id, bytes(topic).constData(), int(payload.size()),
+                                payload.constData(), 1, retained);
     if (result == MOSQ_ERR_SUCCESS)
         m_unacknowledged.insert(id);
     settle(result == MOSQ_ERR_NO_CONN ? MOSQ_ERR_CONN_LOST : MOSQ_ERR_SUCCESS);
@@ -98,26 +106,26 @@ void BrokerLink::disconnectFromBroker()
     if (wasConnected && m_read) {
         // The goodbye is written from the event loop; the library closes the
         // socket once it is out.
-        mosquitto_disconnect(m_mosquitto);
+        lib().mosquitto_disconnect(m_mosquitto);
         settle(MOSQ_ERR_SUCCESS);
         return;
     }
     dropSocket();
-    mosquitto_disconnect(m_mosquitto);
+    lib().mosquitto_disconnect(m_mosquitto);
     QMetaObject::invokeMethod(this, &BrokerLink::disconnected, Qt::QueuedConnection);
 }
 
 void BrokerLink::watchSocket()
 {
-    const int fd = mosquitto_socket(m_mosquitto);
+    const int fd = lib().mosquitto_socket(m_mosquitto);
     if (fd < 0)
         return;
     m_read = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     m_write = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
     connect(m_read.get(), &QSocketNotifier::activated, this,
-            [this] { settle(mosquitto_loop_read(m_mosquitto, 1)); });
+            [this] { settle(lib().mosquitto_loop_read(m_mosquitto, 1)); });
     connect(m_write.get(), &QSocketNotifier::activated, this,
-            [this] { settle(mosquitto_loop_write(m_mosquitto, 1)); });
+            [this] { settle(lib().mosquitto_loop_write(m_mosquitto, 1)); });
     m_housekeeping.start();
 }
 
@@ -136,9 +144,9 @@ void BrokerLink::dropSocket()
 void BrokerLink::settle(int result)
 {
     const int error = errno;
-    if (result == MOSQ_ERR_SUCCESS && mosquitto_socket(m_mosquitto) >= 0) {
+    if (result == MOSQ_ERR_SUCCESS && lib().mosquitto_socket(m_mosquitto) >= 0) {
         if (m_write)
-            m_write->setEnabled(mosquitto_want_write(m_mosquitto));
+            m_write->setEnabled(lib().mosquitto_want_write(m_mosquitto));
         return;
     }
     if (!m_read)
@@ -162,7 +170,7 @@ BrokerProblem BrokerLink::problemOf(int result, int error) const
     if (m_refusal == 4 || m_refusal == 5) // bad user name or password; not authorised
         return {Kind::LoginRefused, {}};
     if (m_refusal != 0)
-        return {Kind::Refused, QString::fromUtf8(mosquitto_connack_string(m_refusal))};
+        return {Kind::Refused, QString::fromUtf8(lib().mosquitto_connack_string(m_refusal))};
     if (m_certificateRefused)
         return {Kind::Certificate, {}};
     switch (result) {
@@ -184,7 +192,7 @@ BrokerProblem BrokerLink::problemOf(int result, int error) const
         }
         return {Kind::Other, QString::fromLocal8Bit(std::strerror(error))};
     }
-    return {Kind::Other, QString::fromUtf8(mosquitto_strerror(result))};
+    return {Kind::Other, QString::fromUtf8(lib().mosquitto_strerror(result))};
 }
 
 void BrokerLink::onConnect(mosquitto*, void* self, int code)

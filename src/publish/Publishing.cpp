@@ -3,14 +3,19 @@
 #include "BrokerSession.h"
 #include "BrokerText.h"
 #include "Discovery.h"
+#include "Mosquitto.h"
 #include "PanelPayload.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <mosquitto.h>
-
 namespace {
+
+// libmosquitto, loaded when the broker was asked for.
+const Mosquitto& lib()
+{
+    return *Mosquitto::library();
+}
 
 using namespace std::chrono_literals;
 
@@ -21,6 +26,16 @@ constexpr int kEndMs = 1000;
 
 } // namespace
 
+std::optional<QString> Publishing::cannotPublish()
+{
+    QString why;
+    if (Mosquitto::library(&why))
+        return std::nullopt;
+    return QStringLiteral("The MQTT library cannot be loaded (%1), so --mqtt and mqtt.conf "
+                          "cannot be followed.")
+        .arg(why);
+}
+
 Publishing::Publishing(const PublishSettings& settings, Publisher::Reason reason,
                        const QString& version, QObject* parent)
     : QObject(parent), m_settings(settings),
@@ -30,7 +45,7 @@ Publishing::Publishing(const PublishSettings& settings, Publisher::Reason reason
               Qt::QueuedConnection);
       })
 {
-    mosquitto_lib_init();
+    lib().mosquitto_lib_init();
     BrokerSession::Settings session;
     session.link.url = settings.url;
     session.link.credentials = settings.credentials;
@@ -93,5 +108,5 @@ void Publishing::end()
     delete m_thread;
     m_session = nullptr;
     m_thread = nullptr;
-    mosquitto_lib_cleanup();
+    lib().mosquitto_lib_cleanup();
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 class BrokerSession;
 class QThread;
 
@@ -22,6 +24,10 @@ public:
     Publishing(const PublishSettings& settings, Publisher::Reason reason, const QString& version,
                QObject* parent = nullptr);
     ~Publishing() override;
+
+    // Why nothing can be published from this machine (libmosquitto cannot be
+    // loaded), in one line; nothing when it can. Ask before making one.
+    static std::optional<QString> cannotPublish();
 
     // The view to hang in front of the one that draws.
     Publisher& publisher() { return m_publisher; }

@@ -55,6 +55,7 @@ echo "Depends: $depends"
 for lib in libqt6core6 libqt6serialport6 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: the shared libraries were not read"
 done
+[[ $depends == *"libmosquitto1 "* ]] || fail "Depends lacks libmosquitto1, which the broker loads"
 for lib in libqt6gui6 libqt6widgets6 libqt6opengl6 libx11 libxcb libwayland libgl1 libegl1 \
     libopengl0 libxkbcommon libfontconfig libfreetype; do
     [[ $depends != *"$lib"* ]] || fail "Depends names $lib, a desktop's library"
@@ -85,6 +86,7 @@ for lib in libqt6widgets6 libqt6serialport6 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: the shared libraries were not read"
 done
 [[ $depends == *"sorvaned (= "* ]] || fail "the window's package does not bring sorvaned"
+[[ $depends == *"libmosquitto1 "* ]] || fail "Depends lacks libmosquitto1, which the broker loads"
 stripped "$window" /usr/bin/sorvane
 stripped "$window" /usr/bin/sorvane-sender
 root=$work/root-$(basename "$window" .deb)
