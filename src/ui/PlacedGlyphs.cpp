@@ -2,6 +2,9 @@
 
 #include <QTextLayout>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Lays `text` out on one line as a line edit does.
@@ -44,36 +47,47 @@ bool PlacedGlyphs::places(const QFont& font)
            font.capitalization() == QFont::MixedCase;
 }
 
-std::optional<quint32> PlacedGlyphs::glyphOf(QChar c)
+std::optional<quint32> PlacedGlyphs::glyphOf(uchar c)
 {
-    std::optional<quint32>& glyph = m_glyphs[c.unicode()];
+    std::optional<std::optional<quint32>>& glyph = m_glyphs[c];
     if (!glyph) {
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(c));
-        if (glyphs.size() != 1)
-            return std::nullopt;
-        glyph = glyphs.front();
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(c)));
+        glyph.emplace();
+        if (placedAlone(QChar(c)) && glyphs.size() == 1)
+            *glyph = glyphs.front();
     }
-    return glyph;
+    return *glyph;
 }
 
-qreal PlacedGlyphs::advance(QChar c, QChar next)
+qreal PlacedGlyphs::advance(uchar c, uchar next)
 {
-    const quint32 pair = quint32(c.unicode()) << 16 | next.unicode();
-    auto known = m_advances.constFind(pair);
-    if (known == m_advances.constEnd()) {
-        QTextLayout layout(QString(c) + next, m_font);
-        layOutAsALineEdit(layout);
-        known = m_advances.insert(pair, layout.lineAt(0).cursorToX(1));
+    std::unique_ptr<std::array<qreal, 256>>& after = m_advances[c];
+    if (!after) {
+        after = std::make_unique<std::array<qreal, 256>>();
+        after->fill(std::numeric_limits<qreal>::quiet_NaN());
     }
-    return *known;
+    qreal& advance = (*after)[next];
+    if (std::isnan(advance)) {
+        QTextLayout layout(QString(QChar(c)) + QChar(next), m_font);
+        layOutAsALineEdit(layout);
+        advance = layout.lineAt(0).cursorToX(1);
+    }
+    return advance;
 }
 
 std::optional<QGlyphRun> PlacedGlyphs::reaching(const QString& shown, qreal reach)
 {
-    if (!m_raw.isValid())
+    if (!m_raw.isValid() || shown.isEmpty())
         return std::nullopt;
     QList<quint32> glyphs;
     QList<QPointF> places;
+    glyphs.reserve(shown.size());
+    places.reserve(shown.size());
+    const auto code = [&shown](qsizetype i) -> std::optional<uchar> {
+        const char16_t c = shown.at(i).unicode();
+        return c <= 0xff ? std::optional(uchar(c)) : std::nullopt;
+    };
+    std::optional<uchar> c = code(0);
     qreal x = 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (x > reach) {
@@ -83,18 +97,17 @@ std::optional<QGlyphRun> PlacedGlyphs::reaching(const QString& shown, qreal reac
             run.setPositions(places);
             return run;
         }
-        const QChar c = shown.at(i);
-        if (!placedAlone(c))
-            return std::nullopt;
-        const std::optional<quint32> glyph = glyphOf(c);
+        const std::optional<quint32> glyph = c ? glyphOf(*c) : std::nullopt;
         if (!glyph)
             return std::nullopt;
-        glyphs << *glyph;
-        places << QPointF(x, 0);
+        glyphs.append(*glyph);
+        places.append(QPointF(x, 0));
         if (i + 1 < shown.size()) {
-            if (!placedAlone(shown.at(i + 1)))
+            const std::optional<uchar> next = code(i + 1);
+            if (!next || !glyphOf(*next))
                 return std::nullopt;
-            x += advance(c, shown.at(i + 1));
+            x += advance(*c, *next);
+            c = next;
         }
     }
     return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include <QFont>
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // The glyphs of a line of text where a line edit lays them out, in one face
@@ -36,12 +36,14 @@ public:
     qreal ascent() const { return m_ascent; }
 
 private:
-    std::optional<quint32> glyphOf(QChar c);
-    qreal advance(QChar c, QChar next);
+    // The glyph of a character up to U+00FF, if it is placed so.
+    std::optional<quint32> glyphOf(uchar c);
+    qreal advance(uchar c, uchar next);
 
     QFont m_font;
     QRawFont m_raw;
     qreal m_ascent = 0;
-    std::array<std::optional<quint32>, 256> m_glyphs;
-    QHash<quint32, qreal> m_advances; // by pair of characters
+    std::array<std::optional<std::optional<quint32>>, 256> m_glyphs; // once looked up
+    // By the first character of a pair and the next; NaN until laid out.
+    std::array<std::unique_ptr<std::array<qreal, 256>>, 256> m_advances;
 };
