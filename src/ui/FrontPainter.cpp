@@ -1,5 +1,7 @@
 #include "FrontPainter.h"
 
+#include "PlacedGlyphs.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
@@ -129,6 +131,7 @@ void FrontPainter::paint(QLineEdit& box, const QString& text)
         m_font = box.font();
         m_heights.clear();
         m_advances.reset();
+        m_placed.reset();
         m_laidOut.clear();
     }
 
@@ -144,22 +147,37 @@ void FrontPainter::paint(QLineEdit& box, const QString& text)
     // ink may begin left of where it starts, and on a fraction of a pixel.
     const qreal reach = contents.width() - kHorizontalMargin -
                         std::min<qreal>(0, QFontMetricsF(m_font).minLeftBearing()) + 2;
+    const QFontMetrics metrics = box.fontMetrics();
+    const int height = lineHeight(box, text);
+    const Qt::Alignment alignment = QStyle::visualAlignment(box.layoutDirection(), box.alignment());
+    int top = 0;
+    switch (alignment & Qt::AlignVertical_Mask) {
+    case Qt::AlignBottom: top = contents.bottom() + 1 - height - kVerticalMargin; break;
+    case Qt::AlignTop: top = contents.y() + kVerticalMargin; break;
+    default: top = contents.y() + (contents.height() - height + 1) / 2; break;
+    }
+    painter.setPen(box.palette().text().color());
+
+    // A text reaching past the edge, its glyphs placed without a layout:
+    // the line starts at the left edge, its baseline where the line edit
+    // keeps it.
+    if (PlacedGlyphs::places(m_font)) {
+        if (!m_placed)
+            m_placed.emplace(m_font);
+        if (const auto run = m_placed->reaching(shownText(text), reach)) {
+            const qreal ascent = m_placed->ascent();
+            const qreal baseline = top - (qRound(ascent) - metrics.ascent()) + ascent;
+            painter.drawGlyphRun(QPointF(contents.x() + kHorizontalMargin, baseline), *run);
+            return;
+        }
+    }
+
     if (text != m_laidOut || box.layoutDirection() != m_direction || reach != m_reach ||
         m_laidOut.isNull()) {
         m_laidOut = text;
         m_direction = box.layoutDirection();
         m_reach = reach;
         layOutReaching(text, reach);
-    }
-
-    const QFontMetrics metrics = box.fontMetrics();
-    const int height = lineHeight(box, text);
-    const Qt::Alignment alignment = QStyle::visualAlignment(m_direction, box.alignment());
-    int top = 0;
-    switch (alignment & Qt::AlignVertical_Mask) {
-    case Qt::AlignBottom: top = contents.bottom() + 1 - height - kVerticalMargin; break;
-    case Qt::AlignTop: top = contents.y() + kVerticalMargin; break;
-    default: top = contents.y() + (contents.height() - height + 1) / 2; break;
     }
     // With the cursor in front, a text wider than the line starts at its
     // left edge (as one laid out only in part is); a narrower one stands
@@ -179,6 +197,5 @@ void FrontPainter::paint(QLineEdit& box, const QString& text)
     // The baseline where the line edit keeps it, whatever fonts the line holds.
     const QPoint topLeft(contents.x() + kHorizontalMargin - scroll,
                          top - (m_ascent - metrics.ascent()));
-    painter.setPen(box.palette().text().color());
     m_layout.draw(&painter, topLeft, {}, contents);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlacedGlyphs.h"
+
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
@@ -40,10 +42,11 @@ private:
     QFont m_font;                                    // of the laid-out text and the heights
     std::map<std::array<quint64, 4>, int> m_heights; // in that font, by the characters a text holds
     std::optional<std::array<qreal, 256>>
-        m_advances;               // of each character up to U+00FF, in that font
-    QString m_laidOut;            // the text m_layout draws
-    qsizetype m_laidOutCount = 0; // how much of it m_layout holds
-    qreal m_reach = 0;            // how far m_layout needs to reach
+        m_advances;                       // of each character up to U+00FF, in that font
+    std::optional<PlacedGlyphs> m_placed; // in that font
+    QString m_laidOut;                    // the text m_layout draws
+    qsizetype m_laidOutCount = 0;         // how much of it m_layout holds
+    qreal m_reach = 0;                    // how far m_layout needs to reach
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     QTextLayout m_layout;
     int m_ascent = 0;

@@ -354,6 +354,10 @@ private Q_SLOTS:
                 whole.setText(text);
                 whole.setCursorPosition(0);
                 QVERIFY2(w.box->grab().toImage() == whole.grab().toImage(), qPrintable(front));
+                // and where the window paints it, in its place
+                const QImage window = w.window.grab().toImage();
+                QVERIFY2(window.copy(w.box->geometry()) == window.copy(whole.geometry()),
+                         qPrintable(front));
             }
         }
     }
