@@ -259,7 +259,7 @@ private Q_SLOTS:
             {"wide letters", QString(192, 'W'), true},
             {"narrow letters", QString(192, 'i'), true},
             {"kerned pairs", QString("AVTaWaLTYo").repeated(20), true},
-            {"accented letters", QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14), std::nullopt},
+            {"accented letters", QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14), true},
             {"tall and deep letters apart and together",
              QString(150, 'x') + '_' + QString(20, 'x') + QChar(0xc5) + QString(150, 'x'),
              std::nullopt},
