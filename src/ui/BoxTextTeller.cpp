@@ -24,7 +24,10 @@ private:
 
 void BoxTextTeller::put(const QString& text)
 {
-    const QString before = m_box->text();
+    // With no screen reader active the accessibility layer drops every
+    // event: what changed need not be worked out.
+    const bool telling = m_ownAnnounce || QAccessible::isActive();
+    const QString before = telling ? m_box->text() : QString();
     const int caretBefore = m_box->cursorPosition();
     const bool hadSelection = m_box->hasSelectedText();
     {
@@ -32,6 +35,8 @@ void BoxTextTeller::put(const QString& text)
         m_box->setText(text);
         m_box->setCursorPosition(0); // the newest characters stand in front
     }
+    if (!telling)
+        return;
     for (const TextChange& change : textChanges(before, m_box->text())) {
         if (change.removed.isEmpty()) {
             QAccessibleTextInsertEvent inserted(m_box, change.position, change.inserted);

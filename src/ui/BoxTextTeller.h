@@ -23,9 +23,14 @@ public:
     // The box holds this text, its front in view; a screen reader is told
     // what changed.
     void put(const QString& text);
-    void setAnnounce(Announce announce) { m_announce = std::move(announce); }
+    void setAnnounce(Announce announce)
+    {
+        m_announce = std::move(announce);
+        m_ownAnnounce = true;
+    }
 
 private:
     QLineEdit* m_box;
     Announce m_announce = &QAccessible::updateAccessibility;
+    bool m_ownAnnounce = false; // told whether or not a screen reader is active
 };

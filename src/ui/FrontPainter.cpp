@@ -55,8 +55,20 @@ bool FrontPainter::paints(const QLineEdit& box)
            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
+void FrontPainter::takeFont(const QLineEdit& box)
+{
+    if (box.font() != m_font) {
+        m_font = box.font();
+        m_heights.clear();
+        m_advances.reset();
+        m_placed.reset();
+        m_laidOut.clear();
+    }
+}
+
 int FrontPainter::lineHeight(const QLineEdit& box, const QString& text)
 {
+    takeFont(box);
     const QFontMetrics metrics = box.fontMetrics();
     const auto measured = [&] {
         return std::max(metrics.boundingRect(text).height(), metrics.height());
@@ -127,13 +139,7 @@ void FrontPainter::layOutReaching(const QString& text, qreal reach)
 
 void FrontPainter::paint(QLineEdit& box, const QString& text)
 {
-    if (box.font() != m_font) {
-        m_font = box.font();
-        m_heights.clear();
-        m_advances.reset();
-        m_placed.reset();
-        m_laidOut.clear();
-    }
+    takeFont(box);
 
     QPainter painter(&box);
     const QStyleOptionFrame panel = LineEditOption::of(box);

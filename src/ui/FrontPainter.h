@@ -31,9 +31,12 @@ public:
     // Paints `box`, within its Paint event, as holding `text`.
     void paint(QLineEdit& box, const QString& text);
 
-private:
-    // The height the line edit centres its line by, for `text` in its font.
+    // The height `box` centres its line by, holding `text`.
     int lineHeight(const QLineEdit& box, const QString& text);
+
+private:
+    // The font laid out and measured is the box's.
+    void takeFont(const QLineEdit& box);
     // Lays out what of `text` can show within `reach` of the line's start.
     void layOutReaching(const QString& text, qreal reach);
     // Lays out the first `count` characters of `text`.

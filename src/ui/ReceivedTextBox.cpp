@@ -141,7 +141,11 @@ void ReceivedTextBox::putIntoBox(bool boxRepaints)
         if (!m_front)
             m_front.emplace(m_box->font());
         const qsizetype seen = m_front->reaching(text, textArea().width());
-        if (seen < text.size()) {
+        // The box centres its line by how tall the glyphs of all it holds
+        // stand: a front whose glyphs stand otherwise than the whole text's
+        // would sit a pixel off.
+        if (seen < text.size() &&
+            m_painter.lineHeight(*m_box, text.first(seen)) == m_painter.lineHeight(*m_box, text)) {
             m_partOf = text;
             text.truncate(seen);
         }

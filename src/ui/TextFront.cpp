@@ -21,7 +21,8 @@ TextFront::TextFront(const QFont& font) : m_font(font)
     for (int code = 0; code < 256; ++code) {
         // A line edit shows a control character as a blank.
         const QChar shown = code < 0x20 ? QChar(u' ') : QChar(char16_t(code));
-        m_advance[code] = metrics.horizontalAdvance(shown);
+        // One that draws nothing may take no room on the line: counted as none.
+        m_advance[code] = shown.isPrint() ? metrics.horizontalAdvance(shown) : 0;
         m_widest = std::max(m_widest, m_advance[code]);
         m_inFont[code] = own.isValid() && own.supportsCharacter(shown);
     }

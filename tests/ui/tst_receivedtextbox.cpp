@@ -227,7 +227,8 @@ private Q_SLOTS:
 
     // Given only the front of a long text that it can show, the box looks
     // exactly as a box holding the whole text, whatever the characters and
-    // however far the text reaches past the edge, also in the form's font,
+    // however far the text reaches past the edge, also as it grows at its
+    // front while characters arrive, also in the form's font,
     // laid out without shaping and with no other face, and set right as
     // the form sets it. A character of another font behind the front may
     // move the line: then the box takes it whole, so whether every byte
@@ -238,6 +239,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<bool>>("frontOnly");
         QTest::addColumn<bool>("formFont");
         QTest::addColumn<Qt::Alignment>("alignment");
+        QTest::addColumn<bool>("newestFirst");
         QString telegrams; // every lamp in turn, newest first, as at the bound
         for (const char command : QByteArray("FPZd").repeated(24))
             telegrams += QString(QChar(command)) + QChar(0x16);
@@ -259,19 +261,22 @@ private Q_SLOTS:
             {"kerned pairs", QString("AVTaWaLTYo").repeated(20), true},
             {"accented letters", QString("àèéìòùÀÈÉÌÒÙçÇ").repeated(14), std::nullopt},
             {"tall and deep letters apart and together",
-             QString(150, 'x') + '_' + QString(20, 'x') + QChar(0xc5) + QString(150, 'x'), true},
+             QString(150, 'x') + '_' + QString(20, 'x') + QChar(0xc5) + QString(150, 'x'),
+             std::nullopt},
             {"control characters", QString(96, QChar(0x16)) + QString(96, 'x'), true},
             {"characters no face has", noFace.repeated(6), std::nullopt},
             {"tabs among letters", QString("ab\tcd\t\tef").repeated(16), std::nullopt},
             {"one character", QString("F"), false},
         };
-        for (const bool formFont : {false, true})
-            for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight})
-                for (const auto& [name, text, frontOnly] : texts)
-                    QTest::addRow("%s, %s, %s", name, formFont ? "form's font" : "own font",
-                                  alignment == Qt::AlignLeft ? "left" : "right")
-                        << text << (formFont ? std::optional<bool>() : frontOnly) << formFont
-                        << alignment;
+        for (const bool newestFirst : {false, true})
+            for (const bool formFont : {false, true})
+                for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight})
+                    for (const auto& [name, text, frontOnly] : texts)
+                        QTest::addRow("%s, %s, %s, %s", name, formFont ? "form's font" : "own font",
+                                      alignment == Qt::AlignLeft ? "left" : "right",
+                                      newestFirst ? "growing at its front" : "growing at its end")
+                            << text << (formFont ? std::optional<bool>() : frontOnly) << formFont
+                            << alignment << newestFirst;
     }
     void frontLooksAsTheWholeText()
     {
@@ -279,6 +284,7 @@ private Q_SLOTS:
         QFETCH(std::optional<bool>, frontOnly);
         QFETCH(bool, formFont);
         QFETCH(Qt::Alignment, alignment);
+        QFETCH(bool, newestFirst);
         Window w;
         if (formFont) {
             QFont font(QString::fromLatin1(form::kFontFamily));
@@ -300,7 +306,8 @@ private Q_SLOTS:
         whole.setFont(w.box->font());
         whole.show();
         for (qsizetype length = 1; length <= text.size(); ++length) {
-            const QString shown = text.left(length);
+            // as characters arrive, the newest first, or cut at every length
+            const QString shown = newestFirst ? text.right(length) : text.left(length);
             received.show(shown);
             whole.setText(shown);
             whole.setCursorPosition(0);
