@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "FailureText.h"
+#include "MessageLanguage.h"
 #include "Messages.h"
 #include "Record.h"
 #include "Version.h"
@@ -44,14 +45,17 @@ std::optional<PanelBroker> PanelBroker::check(const Configuration& configuration
         return std::nullopt;
     }
     if (const auto why = Publishing::cannotPublish()) {
-        messages.say(*why);
+        messages.say(translate("PanelBroker", "The MQTT library cannot be loaded (%1), so --mqtt "
+                                              "and mqtt.conf cannot be followed.")
+                         .arg(*why));
         return std::nullopt;
     }
     parts->settings = std::get<PublishSettings>(settings);
     return PanelBroker(std::move(parts));
 #else
-    messages.say(QStringLiteral("This build of the program has no MQTT: it was made without "
-                                "libmosquitto, so --mqtt and mqtt.conf cannot be followed."));
+    messages.say(translate("PanelBroker", "This build of the program has no MQTT: it was made "
+                                          "without libmosquitto, so --mqtt and mqtt.conf cannot "
+                                          "be followed."));
     return std::nullopt;
 #endif
 }

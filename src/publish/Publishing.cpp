@@ -31,9 +31,7 @@ std::optional<QString> Publishing::cannotPublish()
     QString why;
     if (Mosquitto::library(&why))
         return std::nullopt;
-    return QStringLiteral("The MQTT library cannot be loaded (%1), so --mqtt and mqtt.conf "
-                          "cannot be followed.")
-        .arg(why);
+    return why;
 }
 
 Publishing::Publishing(const PublishSettings& settings, Publisher::Reason reason,

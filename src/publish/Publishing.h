@@ -25,8 +25,9 @@ public:
                QObject* parent = nullptr);
     ~Publishing() override;
 
-    // Why nothing can be published from this machine (libmosquitto cannot be
-    // loaded), in one line; nothing when it can. Ask before making one.
+    // Why nothing can be published from this machine: the loader's words for
+    // why libmosquitto cannot be loaded; nothing when it can. Ask before
+    // making one.
     static std::optional<QString> cannotPublish();
 
     // The view to hang in front of the one that draws.

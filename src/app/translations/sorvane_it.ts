@@ -203,6 +203,17 @@ Il pannello su un broker, e ciò che vi pubblica:
     </message>
 </context>
 <context>
+    <name>PanelBroker</name>
+    <message>
+        <source>The MQTT library cannot be loaded (%1), so --mqtt and mqtt.conf cannot be followed.</source>
+        <translation>Impossibile caricare la libreria MQTT (%1): --mqtt e mqtt.conf non si possono seguire.</translation>
+    </message>
+    <message>
+        <source>This build of the program has no MQTT: it was made without libmosquitto, so --mqtt and mqtt.conf cannot be followed.</source>
+        <translation>Questa versione del programma non ha MQTT: è stata costruita senza libmosquitto, quindi --mqtt e mqtt.conf non si possono seguire.</translation>
+    </message>
+</context>
+<context>
     <name>PortListing</name>
     <message>
         <source> (the kernel&apos;s console: not opened)</source>
