@@ -23,9 +23,12 @@ class OpenerLook : public QObject, public AbstractOpenerLook {
 
 public:
     // How a program that stays is told from one that opens and closes the
-    // line at once: it still holds it at each of these checks after the look.
-    static constexpr int kStayChecks = 5;
-    static constexpr std::chrono::milliseconds kStayCheckGap{60};
+    // line at once: it still holds it at each of these checks after the look,
+    // a second in all. A shell that opens the line in a loop, kept from the
+    // processor for a moment on a busy machine, may be seen holding it for a
+    // few tenths of a second; for a whole second, no longer.
+    static constexpr int kStayChecks = 10;
+    static constexpr std::chrono::milliseconds kStayCheckGap{100};
 
     using QObject::QObject;
     ~OpenerLook() override { cancel(); }
