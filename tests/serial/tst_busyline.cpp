@@ -1004,12 +1004,8 @@ private Q_SLOTS:
         QVERIFY2(ui.get<SerialComponent>("MSComm1")->portOpen(),
                  qPrintable(ui.lamp("Shape1")->toolTip()));
         StderrCapture stderrOutput;
-        // A shell that opens the line over and over, as `true < DEVICE` in a
-        // loop: each time for a moment, never to read.
         QProcess prober;
-        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
-        QVERIFY(prober.waitForReadyRead(10000));
-        QCOMPARE(prober.readLine().trimmed(), "held");
+        startStorm(prober);
         const QString proberPid = "(PID " + QString::number(prober.processId()) + ")";
         QProcess reader;
         startHolder(reader, "open");
@@ -1039,11 +1035,8 @@ private Q_SLOTS:
     void anOpenIsRefusedOnlyForAHolderThatStays()
     {
         QFETCH(bool, reader);
-        // As `true < DEVICE` in a loop: each open for a moment, never to read.
         QProcess prober;
-        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
-        QVERIFY(prober.waitForReadyRead(10000));
-        QCOMPARE(prober.readLine().trimmed(), "held");
+        startStorm(prober);
         const QString proberPid = "(PID " + QString::number(prober.processId()) + ")";
         QProcess staying;
         if (reader)
@@ -1139,6 +1132,15 @@ private:
         holder.start(QCoreApplication::applicationFilePath());
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), "held");
+    }
+
+    // A storm of opens: a shell that opens the line over and over, as
+    // `true < DEVICE` in a loop, each time for a moment, never to read.
+    void startStorm(QProcess& prober)
+    {
+        prober.start("bash", {"-c", "echo held; while true; do true < \"$SORVANE_COM1\"; done"});
+        QVERIFY(prober.waitForReadyRead(10000));
+        QCOMPARE(prober.readLine().trimmed(), "held");
     }
 
     FormOnLine m_line;
