@@ -268,9 +268,7 @@ std::variant<AppendTarget, RecordFailure> openStandardOutput()
     }
     if (S_ISSOCK(status.st_mode))
         return AppendTarget{STDOUT_FILENO, AppendTarget::Kind::Socket, false, false};
-    const int again = retried([] {
-        return ::open("/proc/self/fd/1", O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    });
+    const int again = reopenWithoutWaiting(STDOUT_FILENO);
     if (again >= 0)
         return AppendTarget{again, AppendTarget::Kind::Stream, true, false};
     // Without /proc: standard output itself, given its flags back at the end.
@@ -278,6 +276,14 @@ std::variant<AppendTarget, RecordFailure> openStandardOutput()
     if (flags < 0 || ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) != 0)
         return refused(QStringLiteral("-"), errno);
     return AppendTarget{STDOUT_FILENO, AppendTarget::Kind::Stream, false, false, flags};
+}
+
+int reopenWithoutWaiting(int fd)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    return retried([&] {
+        return ::open(link.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
 }
 
 void closeTarget(const AppendTarget& target)

@@ -34,6 +34,10 @@ struct AppendTarget {
 std::variant<AppendTarget, RecordFailure> openForAppending(const QString& path);
 // Standard output as the record ("-"), as the program was started with it.
 std::variant<AppendTarget, RecordFailure> openStandardOutput();
+// A pipe, a FIFO or a terminal that the standard stream `fd` leads to, opened
+// again for writing without waiting, so that not waiting is ours alone and
+// the shell's terminal keeps its own flags; -1 where the system cannot.
+int reopenWithoutWaiting(int fd);
 void closeTarget(const AppendTarget& target);
 
 // Holds the record for this program while it records, or says which program

@@ -16,17 +16,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("Credentials", text);
 }
 
-QString systemWords(DWORD error)
-{
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString words = text ? QString::fromWCharArray(text).trimmed() : QString::number(error);
-    LocalFree(text);
-    return words;
-}
-
 // The account a SID names, as Windows shows it; the SID itself when it has
 // no name.
 QString accountOf(PSID sid)
@@ -111,7 +100,7 @@ std::variant<QByteArray, QString> readCredentialsFile(const QString& path, qint6
             return tr("il file non esiste");
         if (error == ERROR_ACCESS_DENIED)
             return tr("permesso negato");
-        return systemWords(error);
+        return qt_error_string(int(error));
     }
     QString problem;
     QByteArray bytes;
@@ -128,7 +117,7 @@ std::variant<QByteArray, QString> readCredentialsFile(const QString& path, qint6
         bytes.resize(qsizetype(size.QuadPart));
         DWORD got = 0;
         if (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr))
-            problem = systemWords(GetLastError());
+            problem = qt_error_string(int(GetLastError()));
         else
             bytes.truncate(qsizetype(got));
     }

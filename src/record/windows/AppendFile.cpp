@@ -57,6 +57,11 @@ void cutBackTo(const AppendTarget& target, qint64 size)
         ::_chsize_s(target.fd, size);
 }
 
+int reopenWithoutWaiting(int)
+{
+    return -1; // a Windows console or pipe is written as it is
+}
+
 qint64 writeSome(const AppendTarget& target, QByteArrayView bytes)
 {
     return ::_write(target.fd, bytes.data(), unsigned(bytes.size()));
